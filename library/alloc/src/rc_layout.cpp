@@ -1,0 +1,41 @@
+#include "alloc/src/rc_layout.h"
+
+#include "core/src/fmt/debug_dyn.h"
+#include "core/src/result/unwrap_failed.h"
+
+namespace vesk::alloc {
+
+namespace detail {
+
+Result<core::alloc::Layout, core::alloc::LayoutError> counted_block_layout(core::alloc::Layout value) {
+  constexpr usize header = 2 * sizeof(usize);
+  usize align = value.align > 4 ? value.align : 4;
+  usize offset = (header + value.align - 1) & ~(value.align - 1);
+  usize size;
+  if (__builtin_add_overflow(offset, value.size, &size)) return Err(core::alloc::LayoutError{});
+  auto block = core::alloc::Layout::from_size_align(size, align);
+  if (block.is_err()) return block;
+  return Ok(block.value().pad_to_align());
+}
+
+core::alloc::Layout unwrap_layout(core::alloc::Layout value, const core::panic::Location& location) {
+  auto r = counted_block_layout(value);
+  if (r.is_err())
+    core::result::unwrap_failed("called `Result::unwrap()` on an `Err` value",
+                                core::fmt::as_dyn_debug(r.error()), location);
+  return r.value();
+}
+
+}  // namespace detail
+
+core::alloc::Layout sync::arcinner_layout_for_value_layout(core::alloc::Layout value) {
+  static constexpr core::panic::Location location{"library/alloc/src/sync.vk", 405, 50};
+  return detail::unwrap_layout(value, location);
+}
+
+core::alloc::Layout rc::rc_inner_layout_for_value_layout(core::alloc::Layout value) {
+  static constexpr core::panic::Location location{"library/alloc/src/rc.vk", 297, 49};
+  return detail::unwrap_layout(value, location);
+}
+
+}  // namespace vesk::alloc

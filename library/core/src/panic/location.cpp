@@ -1,0 +1,13 @@
+#include "core/src/panic/location_fmt.h"
+
+#include "core/src/fmt/traits.h"
+#include "core/src/fmt/num.h"
+#include "vesk/fmt.h"
+
+namespace vesk::core::fmt {
+
+Result Display<panic::Location>::fmt(const panic::Location& self, Formatter& f) {
+  return f.write_fmt(vesk::fmt::format_args<"{}:{}:{}">(self.file, self.line, self.col));
+}
+
+}  // namespace vesk::core::fmt

@@ -1,0 +1,16 @@
+// Utf8Error: where validation stopped and how many bytes the bad sequence
+// covers (1 to 3), or no length when the input ended inside a sequence that
+// could still have been completed.
+#pragma once
+
+#include "core/src/option/option.h"
+#include "core/src/primitive.h"
+
+namespace vesk::core::str {
+
+struct Utf8Error {
+  usize valid_up_to;
+  option::Option<u8> error_len;
+};
+
+}  // namespace vesk::core::str

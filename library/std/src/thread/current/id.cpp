@@ -1,0 +1,30 @@
+#include "std/src/thread/current/id.h"
+
+#include <atomic>
+
+namespace vesk::std::thread::current {
+
+namespace id {
+constinit thread_local u64 ID = 0;
+}  // namespace id
+
+ThreadId thread_id_of_current() {
+  u64 cached = id::ID;
+  if (cached != 0) return ThreadId{cached};
+  ThreadId fresh = ThreadId::new_();
+  id::ID = fresh.value;
+  return fresh;
+}
+
+}  // namespace vesk::std::thread::current
+
+namespace vesk::std::thread::main_thread {
+
+namespace {
+constinit ::std::atomic<u64> MAIN_THREAD_ID{0};
+}  // namespace
+
+void set(ThreadId id) { MAIN_THREAD_ID.store(id.value, ::std::memory_order_release); }
+u64 get() { return MAIN_THREAD_ID.load(::std::memory_order_acquire); }
+
+}  // namespace vesk::std::thread::main_thread

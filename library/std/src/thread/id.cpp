@@ -1,0 +1,24 @@
+#include "std/src/thread/id.h"
+
+#include <atomic>
+
+#include "core/src/panicking/panicking.h"
+
+namespace vesk::std::thread::id {
+
+namespace {
+// The last id handed out; 0 before the first.
+constinit ::std::atomic<u64> COUNTER{0};
+static_assert(::std::atomic<u64>::is_always_lock_free);
+}  // namespace
+
+ThreadId ThreadId::new_() {
+  u64 last = COUNTER.load(::std::memory_order_relaxed);
+  for (;;) {
+    if (last == ~u64{0}) core::panicking::panic("failed to generate unique thread ID: bitspace exhausted");
+    if (COUNTER.compare_exchange_weak(last, last + 1, ::std::memory_order_relaxed, ::std::memory_order_relaxed))
+      return ThreadId{last + 1};
+  }
+}
+
+}  // namespace vesk::std::thread::id
