@@ -1,0 +1,41 @@
+// The demonstration program: enters the runtime as a compiled Vesk program
+// does, formats a few values into Strings through compiled templates, writes
+// them to standard output and returns its exit code.
+#include <unistd.h>
+
+#include "vesk/fmt.h"
+#include "vesk/rt.h"
+
+namespace {
+
+using vesk::Str;
+
+void put(const vesk::alloc::string::String& s) {
+  const vesk::u8* p = s.bytes();
+  vesk::usize left = s.len();
+  while (left > 0) {
+    ssize_t n = ::write(1, p, left);
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<vesk::usize>(n);
+  }
+}
+
+int demo() {
+  put(vesk::fmt::format<"Vesk runtime demonstration\n">());
+  put(vesk::fmt::format<"{:-^40}\n">(Str(" formatting ")));
+  put(vesk::fmt::format<"|{:<10}|{:^10}|{:>10}|\n">(Str("left"), Str("center"), Str("right")));
+  put(vesk::fmt::format<"|{:*<10}|{:.3}|{:é>6}|\n">(true, Str("truncated"), U'ß'));
+  put(vesk::fmt::format<"{} + {} = {}\n">(40, 2, 40 + 2));
+  put(vesk::fmt::format<"{:+} {:05} {:>8} {:<8}|\n">(7, -42, 123456789012LL, -1));
+  put(vesk::fmt::format<"{0} and {0} again, then {1}\n">(Str("first"), Str("second")));
+  put(vesk::fmt::format<"width from an argument: [{:>w$}]\n">(Str("x"), vesk::fmt::arg<"w">(6)));
+  put(vesk::fmt::format<"{{braces}} stay literal\n">());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vesk::rt::start([] { return demo(); }, argc, argv);
+}

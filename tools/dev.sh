@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# One entry point for building, testing and checking the library.
+#
+#   tools/dev.sh demo            build the library and run the demonstration program
+#   tools/dev.sh test            build everything and run every test
+#   tools/dev.sh test-sanitize   the same under AddressSanitizer + UndefinedBehaviorSanitizer
+#   tools/dev.sh format          reformat the sources with clang-format
+#   tools/dev.sh format-check    fail when a source is not formatted
+#   tools/dev.sh bench           build and run the benchmarks
+#
+# Each command first installs what a fresh Debian machine lacks (as root, or
+# through sudo), then configures and builds with the matching CMake preset.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build_packages=(g++-multilib cmake make)
+test_packages=(libgtest-dev:i386 libc6-dbg:i386)
+sanitize_packages=(lib32asan8 lib32ubsan1)
+format_packages=(clang-format)
+bench_packages=(libbenchmark-dev:i386 libfmt-dev:i386 libdouble-conversion-dev:i386 libdragonbox-dev:i386
+                libfast-float-dev)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
+    echo "need root to run: $*" >&2
+    exit 1
+  fi
+}
+
+ensure() {
+  local missing=() p
+  for p in "$@"; do installed "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}" >&2
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+  fi
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  local preset=$1
+  shift
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs" "$@"
+}
+
+sources() { git ls-files '*.h' '*.cpp' | grep -v '^tools/generated/'; }
+
+case "${1:-}" in
+  demo)
+    ensure "${build_packages[@]}"
+    build default --target vesk_demo
+    ./build/default/examples/vesk_demo
+    ;;
+  test)
+    ensure "${build_packages[@]}" "${test_packages[@]}"
+    build default
+    ctest --preset default -j "$jobs"
+    ;;
+  test-sanitize)
+    ensure "${build_packages[@]}" "${test_packages[@]}" "${sanitize_packages[@]}"
+    build sanitize
+    ctest --preset sanitize -j "$jobs"
+    ;;
+  format)
+    ensure "${format_packages[@]}"
+    sources | xargs clang-format -i
+    ;;
+  format-check)
+    ensure "${format_packages[@]}"
+    sources | xargs clang-format --dry-run -Werror
+    ;;
+  bench)
+    ensure "${build_packages[@]}" "${bench_packages[@]}"
+    build bench
+    for b in build/bench/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    ;;
+  *)
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
