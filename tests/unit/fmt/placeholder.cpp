@@ -1,1 +1,0 @@
-int vesk_placeholder;
