@@ -10,9 +10,14 @@
 //   argument  := integer | identifier      width := count      precision := count | *
 //   count     := integer | integer$ | identifier$
 //   type      := '' | ? | x? | X? | x | X | o | b | e | E | p
-// with {{ and }} for literal braces. Every argument must be used. A malformed
-// string, an index or name that does not exist, or a type that does not
-// implement the placeholder's trait is a compile error.
+// with {{ and }} for literal braces. A placeholder without an argument takes
+// the next one in order; explicit indices and names do not move that counter,
+// and '.*' takes two: first the precision, then the value. Numbers are at most
+// 65535. Width and precision arguments are integers (not bool, not
+// characters); a count above 65535 panics where the records are built. Every
+// argument must be used. A malformed string, an index or name that does not
+// exist, or a type that does not implement the placeholder's trait is a
+// compile error whose diagnostic says which (a static assertion).
 //
 // format_args returns a value that converts to core::fmt::Arguments and owns
 // the argument records; like the records of compiled code it lives until the
@@ -72,10 +77,57 @@ constexpr NamedArg<Name, T> arg(const T& value) {
 
 namespace detail {
 
-// Called only during constant evaluation; reaching it makes the format string
-// a compile error whose diagnostic names the reason.
-void format_string_error(const char* reason);
-void argument_never_used(usize index);
+// What is wrong with a format string, found while compiling it.
+enum class Problem : u8 {
+  None,
+  UnmatchedClose,
+  Unterminated,
+  ExpectedColonOrClose,
+  BadSpec,
+  NumberTooLarge,
+  MissingPrecision,
+  UnknownName,
+  IndexOutOfRange,
+  TooFewArguments,
+  InvalidUtf8,
+  WidthNotInteger,
+  PrecisionNotInteger,
+  UnusedArgument,
+};
+
+// The first problem of a format string: where it was found (a byte offset in
+// the format string) and, for argument problems, which argument.
+struct Diagnostic {
+  Problem problem = Problem::None;
+  usize offset = 0;
+  usize argument = 0;
+};
+
+// Makes a problem a compile error that says what is wrong; the template
+// arguments in the diagnostic's instantiation note give its place.
+template <Problem P, usize ByteOffset, usize Argument>
+constexpr bool report() {
+  static_assert(P != Problem::UnmatchedClose,
+                "invalid format string: unmatched '}' (write '}}' for a literal brace)");
+  static_assert(P != Problem::Unterminated,
+                "invalid format string: the string ends inside a placeholder; expected '}' (write '{{' for a "
+                "literal brace)");
+  static_assert(P != Problem::ExpectedColonOrClose,
+                "invalid format string: expected ':' or '}' after the argument of a placeholder");
+  static_assert(P != Problem::BadSpec,
+                "invalid format string: unknown format type or misplaced character in a format specification; "
+                "expected '}'");
+  static_assert(P != Problem::NumberTooLarge, "invalid format string: a number in a placeholder is larger than 65535");
+  static_assert(P != Problem::MissingPrecision, "invalid format string: expected a precision after '.'");
+  static_assert(P != Problem::UnknownName, "invalid format string: there is no argument with this name");
+  static_assert(P != Problem::IndexOutOfRange, "invalid format string: argument index out of range");
+  static_assert(P != Problem::TooFewArguments, "invalid format string: not enough arguments for the placeholders");
+  static_assert(P != Problem::InvalidUtf8, "invalid format string: not valid UTF-8");
+  static_assert(P != Problem::WidthNotInteger, "invalid format string: a width argument must be an integer");
+  static_assert(P != Problem::PrecisionNotInteger, "invalid format string: a precision argument must be an integer");
+  static_assert(P != Problem::UnusedArgument, "invalid format string: an argument is never used");
+  return true;
+}
 
 enum class TraitId : u8 { Display, Debug, LowerHex, UpperHex, Octal, Binary, LowerExp, UpperExp, Pointer };
 
@@ -91,6 +143,7 @@ struct Placeholder {
   u32 flags = core::fmt::flags::DEFAULT;
   Count width;
   Count precision;
+  usize at = 0;  // offset of its '{' in the format string
 };
 
 struct Piece {
@@ -100,9 +153,12 @@ struct Piece {
   Placeholder ph;
 };
 
-// What is known about each argument at compile time.
+// What is known about each argument at compile time. Being named is a flag of
+// its own: under the null sanitizer, comparing the address of a name with null
+// is not a constant expression.
 struct ArgInfo {
-  const char* name = nullptr;  // null for a positional argument
+  bool named = false;
+  const char* name = "";
   usize name_len = 0;
   bool integral = false;
 };
@@ -115,6 +171,7 @@ struct Parsed {
   Piece pieces[P] = {};
   usize n_pieces = 0;
   bool has_placeholder = false;
+  Diagnostic diagnostic;
 };
 
 // An upper bound on the pieces of a format string: every '{' may open a
@@ -125,18 +182,24 @@ constexpr usize piece_bound(const char* s, usize len) {
   return 2 * braces + 1;
 }
 
+// Whether a value of T can be a run-time width or precision: an integer, not a
+// truth value and not a character.
+template <class T>
+inline constexpr bool is_count_type =
+    ::std::is_integral_v<T> && !::std::is_same_v<T, bool> && !::std::is_same_v<T, char> &&
+    !::std::is_same_v<T, wchar_t> && !::std::is_same_v<T, char8_t> && !::std::is_same_v<T, char16_t> &&
+    !::std::is_same_v<T, char32_t>;
+
 template <class A>
 struct ArgTraits {
   using Value = A;
-  static constexpr ArgInfo info() { return {nullptr, 0, ::std::is_integral_v<A> && !::std::is_same_v<A, bool>}; }
+  static constexpr ArgInfo info() { return {false, "", 0, is_count_type<A>}; }
   static const Value& value(const A& a) { return a; }
 };
 template <FixedString Name, class T>
 struct ArgTraits<NamedArg<Name, T>> {
   using Value = T;
-  static constexpr ArgInfo info() {
-    return {Name.data, Name.size, ::std::is_integral_v<T> && !::std::is_same_v<T, bool>};
-  }
+  static constexpr ArgInfo info() { return {true, Name.data, Name.size, is_count_type<T>}; }
   static const Value& value(const NamedArg<Name, T>& a) { return a.value; }
 };
 
@@ -147,20 +210,26 @@ constexpr bool is_ident_char(char c) { return is_ident_start(c) || is_digit(c); 
 // Length of the UTF-8 sequence at s[i], checked; 0 when malformed.
 constexpr usize utf8_len_at(const char* s, usize len, usize i, u32* scalar) {
   u8 b0 = static_cast<u8>(s[i]);
-  usize n = b0 < 0x80 ? 1 : b0 < 0xC2 ? 0 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : b0 < 0xF5 ? 4 : 0;
+  if (b0 < 0x80) {
+    *scalar = b0;
+    return 1;
+  }
+  usize n = b0 < 0xC2 ? 0 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : b0 < 0xF5 ? 4 : 0;
   if (n == 0 || i + n > len) return 0;
-  u32 cp = n == 1 ? b0 : n == 2 ? (b0 & 0x1Fu) : n == 3 ? (b0 & 0x0Fu) : (b0 & 0x07u);
+  u32 cp = n == 2 ? (b0 & 0x1Fu) : n == 3 ? (b0 & 0x0Fu) : (b0 & 0x07u);
   for (usize k = 1; k < n; ++k) {
     u8 b = static_cast<u8>(s[i + k]);
     if ((b & 0xC0) != 0x80) return 0;
     cp = (cp << 6) | (b & 0x3Fu);
   }
-  constexpr u32 min_of[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < min_of[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  u32 min = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   *scalar = cp;
   return n;
 }
 
+// Parses a format string. The first problem is recorded and ends the parse:
+// every loop stops at the end of the text, where `fail` moves the cursor.
 template <usize N, usize P>
 struct Parser {
   const char* s;
@@ -169,53 +238,74 @@ struct Parser {
   usize n_args;
   usize next_implicit = 0;
   usize pos = 0;
+  Diagnostic diagnostic;
 
   constexpr char peek(usize ahead = 0) const { return pos + ahead < len ? s[pos + ahead] : '\0'; }
   constexpr bool at_end() const { return pos >= len; }
+  constexpr bool failed() const { return diagnostic.problem != Problem::None; }
+
+  constexpr void fail(Problem problem, usize offset, usize argument = 0) {
+    if (failed()) return;
+    diagnostic = Diagnostic{problem, offset, argument};
+    pos = len;
+  }
 
   constexpr u32 parse_integer() {
+    usize begin = pos;
     u32 v = 0;
-    if (!is_digit(peek())) format_string_error("expected a number");
     while (is_digit(peek())) {
       v = v * 10 + static_cast<u32>(s[pos++] - '0');
-      if (v > 65535) format_string_error("number is larger than 65535");
+      if (v > 65535) {
+        fail(Problem::NumberTooLarge, begin);
+        return 0;
+      }
     }
     return v;
   }
 
-  constexpr u32 lookup_name(usize begin, usize n) const {
+  constexpr u32 lookup_name(usize begin, usize n) {
     for (usize i = 0; i < n_args; ++i) {
-      if (args[i].name == nullptr || args[i].name_len != n) continue;
+      if (!args[i].named || args[i].name_len != n) continue;
       bool same = true;
       for (usize k = 0; k < n; ++k) same = same && args[i].name[k] == s[begin + k];
       if (same) return static_cast<u32>(i);
     }
-    format_string_error("there is no argument with this name");
+    fail(Problem::UnknownName, begin);
     return 0;
   }
 
-  constexpr u32 check_index(u32 index) const {
-    if (index >= n_args) format_string_error("argument index out of range");
+  constexpr u32 check_index(u32 index, usize offset) {
+    if (index >= n_args) {
+      fail(Problem::IndexOutOfRange, offset, index);
+      return 0;
+    }
     return index;
   }
 
-  constexpr u32 take_implicit() { return check_index(static_cast<u32>(next_implicit++)); }
+  constexpr u32 take_implicit(usize offset) {
+    usize index = next_implicit++;
+    if (index >= n_args) {
+      fail(Problem::TooFewArguments, offset, index);
+      return 0;
+    }
+    return static_cast<u32>(index);
+  }
 
-  // count := integer | integer$ | identifier$ ; returns None when absent.
+  // count := integer | integer$ | identifier$ ; kind None when absent.
   constexpr Count parse_count() {
     Count c;
+    usize begin = pos;
     if (is_digit(peek())) {
       u32 v = parse_integer();
       if (peek() == '$') {
         ++pos;
         c.kind = CountKind::Argument;
-        c.value = check_index(v);
+        c.value = check_index(v, begin);
       } else {
         c.kind = CountKind::Immediate;
         c.value = v;
       }
     } else if (is_ident_start(peek())) {
-      usize begin = pos;
       while (is_ident_char(peek())) ++pos;
       if (peek() != '$') {
         pos = begin;  // not a count; the type letters come next
@@ -229,11 +319,14 @@ struct Parser {
     return c;
   }
 
-  constexpr Placeholder parse_placeholder() {
+  // The placeholder after its '{': [argument][:spec]}.
+  constexpr Placeholder parse_placeholder(usize open) {
     Placeholder ph;
+    ph.at = open;
     bool explicit_arg = false;
     if (is_digit(peek())) {
-      ph.arg = check_index(parse_integer());
+      usize begin = pos;
+      ph.arg = check_index(parse_integer(), begin);
       explicit_arg = true;
     } else if (is_ident_start(peek())) {
       usize begin = pos;
@@ -241,16 +334,17 @@ struct Parser {
       ph.arg = lookup_name(begin, pos - begin);
       explicit_arg = true;
     }
-    bool precision_star = false;
     if (peek() == ':') {
       ++pos;
       u32 flags = core::fmt::flags::DEFAULT;
-      // [[fill]align]
+      // [[fill]align]; the fill is any character, also '{' or '}'.
       auto align_of = [](char c) -> int { return c == '<' ? 0 : c == '>' ? 1 : c == '^' ? 2 : -1; };
       u32 fill = 0;
       usize fill_len = 0;
-      if (!at_end()) fill_len = utf8_len_at(s, len, pos, &fill);
-      if (fill_len == 0 && !at_end()) format_string_error("format string is not valid UTF-8");
+      if (!at_end()) {
+        fill_len = utf8_len_at(s, len, pos, &fill);
+        if (fill_len == 0) fail(Problem::InvalidUtf8, pos);
+      }
       if (fill_len > 0 && align_of(peek(fill_len)) >= 0) {
         flags = (flags & ~core::fmt::flags::FILL_MASK) | fill;
         pos += fill_len;
@@ -278,15 +372,15 @@ struct Parser {
       }
       ph.width = parse_count();
       if (peek() == '.') {
-        ++pos;
+        usize dot = pos++;
         if (peek() == '*') {
+          // The precision is the next implicit argument, taken before the value's.
           ++pos;
-          precision_star = true;
           ph.precision.kind = CountKind::Argument;
-          ph.precision.value = take_implicit();
+          ph.precision.value = take_implicit(dot);
         } else {
           ph.precision = parse_count();
-          if (ph.precision.kind == CountKind::None) format_string_error("expected a precision after '.'");
+          if (ph.precision.kind == CountKind::None) fail(Problem::MissingPrecision, dot);
         }
       }
       if (peek() == '?') {
@@ -321,12 +415,26 @@ struct Parser {
       if (ph.width.kind != CountKind::None) flags |= core::fmt::flags::WIDTH;
       if (ph.precision.kind != CountKind::None) flags |= core::fmt::flags::PRECISION;
       ph.flags = flags;
+      if (peek() != '}') fail(at_end() ? Problem::Unterminated : Problem::BadSpec, at_end() ? open : pos);
+    } else if (peek() != '}') {
+      fail(at_end() ? Problem::Unterminated : Problem::ExpectedColonOrClose, at_end() ? open : pos);
     }
-    if (peek() != '}') format_string_error("invalid format specification; expected '}'");
     ++pos;
-    if (!explicit_arg) ph.arg = take_implicit();
-    (void)precision_star;
+    if (!explicit_arg) ph.arg = take_implicit(open);
     return ph;
+  }
+
+  // Appends a literal byte to the current literal run, opening one if needed.
+  constexpr void push_literal(Parsed<N, P>& out, char c, bool& in_literal) {
+    if (!in_literal) {
+      Piece& p = out.pieces[out.n_pieces++];
+      p.literal = true;
+      p.begin = out.text_len;
+      p.len = 0;
+      in_literal = true;
+    }
+    out.text[out.text_len++] = c;
+    out.pieces[out.n_pieces - 1].len += 1;
   }
 
   constexpr Parsed<N, P> run() {
@@ -334,48 +442,43 @@ struct Parser {
     bool in_literal = false;
     while (!at_end()) {
       char c = s[pos];
-      if (c == '{' && peek(1) == '{') {
-        c = '{';
-        pos += 2;
-      } else if (c == '}' && peek(1) == '}') {
-        c = '}';
+      if ((c == '{' || c == '}') && peek(1) == c) {
+        push_literal(out, c, in_literal);
         pos += 2;
       } else if (c == '{') {
-        ++pos;
+        usize open = pos++;
+        Placeholder ph = parse_placeholder(open);
+        if (failed()) break;
         Piece& p = out.pieces[out.n_pieces++];
         p.literal = false;
-        p.ph = parse_placeholder();
+        p.ph = ph;
         out.has_placeholder = true;
         in_literal = false;
-        continue;
       } else if (c == '}') {
-        format_string_error("unmatched '}' in format string; write '}}' for a literal brace");
+        fail(Problem::UnmatchedClose, pos);
       } else {
-        u32 scalar = 0;
-        usize n = utf8_len_at(s, len, pos, &scalar);
-        if (n == 0) format_string_error("format string is not valid UTF-8");
-        if (!in_literal) {
-          Piece& p = out.pieces[out.n_pieces++];
-          p.literal = true;
-          p.begin = out.text_len;
-          p.len = 0;
-          in_literal = true;
+        // The run of text up to the next brace, checked and copied in one go.
+        usize begin = pos;
+        while (pos < len && s[pos] != '{' && s[pos] != '}') {
+          if (static_cast<u8>(s[pos]) < 0x80) {
+            ++pos;
+            continue;
+          }
+          u32 scalar = 0;
+          usize n = utf8_len_at(s, len, pos, &scalar);
+          if (n == 0) break;
+          pos += n;
         }
-        for (usize k = 0; k < n; ++k) out.text[out.text_len++] = s[pos + k];
-        out.pieces[out.n_pieces - 1].len += n;
-        pos += n;
-        continue;
+        if (pos == begin) {
+          fail(Problem::InvalidUtf8, pos);
+          break;
+        }
+        push_literal(out, s[begin], in_literal);
+        for (usize k = begin + 1; k < pos; ++k) out.text[out.text_len++] = s[k];
+        out.pieces[out.n_pieces - 1].len += pos - begin - 1;
       }
-      if (!in_literal) {
-        Piece& p = out.pieces[out.n_pieces++];
-        p.literal = true;
-        p.begin = out.text_len;
-        p.len = 0;
-        in_literal = true;
-      }
-      out.text[out.text_len++] = c;
-      out.pieces[out.n_pieces - 1].len += 1;
     }
+    out.diagnostic = diagnostic;
     return out;
   }
 };
@@ -395,6 +498,7 @@ struct Plan {
   u32 value_record[P] = {};
   u32 width_record[P] = {};
   u32 precision_record[P] = {};
+  Diagnostic diagnostic;
 };
 
 template <usize P>
@@ -408,11 +512,13 @@ constexpr u32 find_or_add(Plan<P>& plan, RecordDesc d) {
 }
 
 // Records in order of first use: a placeholder's value, then its width count,
-// then its precision count.
+// then its precision count. A value used with two traits gets two records, an
+// argument used as a value and as a count one of each.
 template <usize N, usize P, usize NA>
 constexpr Plan<P> make_plan(const Parsed<N, P>& parsed, const ArgInfo (&args)[NA]) {
   constexpr usize n_args = NA - 1;
   Plan<P> plan;
+  if (parsed.diagnostic.problem != Problem::None) return plan;
   bool used[NA] = {};
   for (usize i = 0; i < parsed.n_pieces; ++i) {
     const Piece& p = parsed.pieces[i];
@@ -420,18 +526,28 @@ constexpr Plan<P> make_plan(const Parsed<N, P>& parsed, const ArgInfo (&args)[NA
     plan.value_record[i] = find_or_add(plan, RecordDesc{p.ph.arg, false, p.ph.trait});
     used[p.ph.arg] = true;
     if (p.ph.width.kind == CountKind::Argument) {
-      if (!args[p.ph.width.value].integral) format_string_error("a width argument must be an integer");
+      if (!args[p.ph.width.value].integral) {
+        plan.diagnostic = Diagnostic{Problem::WidthNotInteger, p.ph.at, p.ph.width.value};
+        return plan;
+      }
       plan.width_record[i] = find_or_add(plan, RecordDesc{p.ph.width.value, true, TraitId::Display});
       used[p.ph.width.value] = true;
     }
     if (p.ph.precision.kind == CountKind::Argument) {
-      if (!args[p.ph.precision.value].integral) format_string_error("a precision argument must be an integer");
+      if (!args[p.ph.precision.value].integral) {
+        plan.diagnostic = Diagnostic{Problem::PrecisionNotInteger, p.ph.at, p.ph.precision.value};
+        return plan;
+      }
       plan.precision_record[i] = find_or_add(plan, RecordDesc{p.ph.precision.value, true, TraitId::Display});
       used[p.ph.precision.value] = true;
     }
   }
-  for (usize a = 0; a < n_args; ++a)
-    if (!used[a]) argument_never_used(a);
+  for (usize a = 0; a < n_args; ++a) {
+    if (!used[a]) {
+      plan.diagnostic = Diagnostic{Problem::UnusedArgument, 0, a};
+      return plan;
+    }
+  }
   return plan;
 }
 
@@ -478,7 +594,9 @@ constexpr usize emit(const Parsed<N, P>& parsed, const Plan<P>& plan, u8* out) {
           put(0x80);
           put16(static_cast<u32>(chunk));
         }
-        for (usize k = 0; k < chunk; ++k) put(static_cast<u8>(parsed.text[begin + k]));
+        if (out != nullptr)
+          for (usize k = 0; k < chunk; ++k) out[n + k] = static_cast<u8>(parsed.text[begin + k]);
+        n += chunk;
         begin += chunk;
         left -= chunk;
       }
@@ -518,12 +636,18 @@ struct Compiled {
   static constexpr Parsed<S.size, max_pieces> parsed =
       Parser<S.size, max_pieces>{S.data, S.size, arg_info, n_args}.run();
   static constexpr Plan<max_pieces> plan = make_plan(parsed, arg_info);
-  static constexpr bool is_static = !parsed.has_placeholder;
-  static constexpr usize template_size = emit(parsed, plan, nullptr);
+  static constexpr Diagnostic diagnostic =
+      parsed.diagnostic.problem != Problem::None ? parsed.diagnostic : plan.diagnostic;
+  static_assert(report<diagnostic.problem, diagnostic.offset, diagnostic.argument>());
+  static constexpr bool valid = diagnostic.problem == Problem::None;
+
+  // A string in error takes the static form, so that no further diagnostics follow.
+  static constexpr bool is_static = !valid || !parsed.has_placeholder;
+  static constexpr usize template_size = valid ? emit(parsed, plan, nullptr) : 1;
 
   static constexpr Array<u8, template_size> make_template() {
     Array<u8, template_size> a;
-    emit(parsed, plan, a.data);
+    if constexpr (valid) emit(parsed, plan, a.data);
     return a;
   }
   static constexpr Array<char, parsed.text_len + 1> make_text() {
@@ -601,11 +725,20 @@ core::fmt::Result thunk(const void* value, core::fmt::Formatter* f) {
   }
 }
 
+// Makes a missing trait a compile error that names the trait and the
+// placeholder that asks for it; T is in the instantiation note.
 template <TraitId Id, class T>
-constexpr void check_implements() {
-  using F = typename Formatted<T>::type;
-  static_assert(HasFmt<F, typename TraitOf<Id, F>::type>,
-                "the argument's type does not implement the formatting trait its placeholder asks for");
+constexpr bool report_missing_trait() {
+  static_assert(Id != TraitId::Display, "the argument's type does not implement Display, which '{}' asks for");
+  static_assert(Id != TraitId::Debug, "the argument's type does not implement Debug, which '{:?}' asks for");
+  static_assert(Id != TraitId::LowerHex, "the argument's type does not implement LowerHex, which '{:x}' asks for");
+  static_assert(Id != TraitId::UpperHex, "the argument's type does not implement UpperHex, which '{:X}' asks for");
+  static_assert(Id != TraitId::Octal, "the argument's type does not implement Octal, which '{:o}' asks for");
+  static_assert(Id != TraitId::Binary, "the argument's type does not implement Binary, which '{:b}' asks for");
+  static_assert(Id != TraitId::LowerExp, "the argument's type does not implement LowerExp, which '{:e}' asks for");
+  static_assert(Id != TraitId::UpperExp, "the argument's type does not implement UpperExp, which '{:E}' asks for");
+  static_assert(Id != TraitId::Pointer, "the argument's type does not implement Pointer, which '{:p}' asks for");
+  return true;
 }
 
 // Counts travel in 16 bits; compiled code checks them where it builds the record.
@@ -647,10 +780,13 @@ core::fmt::rt::Argument make_record(const void* const* values) {
   using Arg = typename TypeAt<D.arg, A...>::type;
   using V = typename ArgTraits<Arg>::Value;
   const V& v = ArgTraits<Arg>::value(*static_cast<const Arg*>(values[D.arg]));
+  using F = typename Formatted<V>::type;
   if constexpr (D.count) {
     return core::fmt::rt::Argument::from_count(to_count(v));
+  } else if constexpr (!HasFmt<F, typename TraitOf<D.trait, F>::type>) {
+    static_assert(report_missing_trait<D.trait, V>());
+    return core::fmt::rt::Argument::from_count(0);
   } else {
-    check_implements<D.trait, V>();
     return core::fmt::rt::Argument::new_value(static_cast<const void*>(&v), &thunk<D.trait, V>);
   }
 }
