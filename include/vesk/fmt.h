@@ -114,17 +114,21 @@ constexpr bool report() {
                 "literal brace)");
   static_assert(P != Problem::ExpectedColonOrClose,
                 "invalid format string: expected ':' or '}' after the argument of a placeholder");
-  static_assert(P != Problem::BadSpec,
-                "invalid format string: unknown format type or misplaced character in a format specification; "
-                "expected '}'");
-  static_assert(P != Problem::NumberTooLarge, "invalid format string: a number in a placeholder is larger than 65535");
+  static_assert(
+      P != Problem::BadSpec,
+      "invalid format string: unknown format type or misplaced character in a format specification; "
+      "expected '}'");
+  static_assert(P != Problem::NumberTooLarge,
+                "invalid format string: a number in a placeholder is larger than 65535");
   static_assert(P != Problem::MissingPrecision, "invalid format string: expected a precision after '.'");
   static_assert(P != Problem::UnknownName, "invalid format string: there is no argument with this name");
   static_assert(P != Problem::IndexOutOfRange, "invalid format string: argument index out of range");
-  static_assert(P != Problem::TooFewArguments, "invalid format string: not enough arguments for the placeholders");
+  static_assert(P != Problem::TooFewArguments,
+                "invalid format string: not enough arguments for the placeholders");
   static_assert(P != Problem::InvalidUtf8, "invalid format string: not valid UTF-8");
   static_assert(P != Problem::WidthNotInteger, "invalid format string: a width argument must be an integer");
-  static_assert(P != Problem::PrecisionNotInteger, "invalid format string: a precision argument must be an integer");
+  static_assert(P != Problem::PrecisionNotInteger,
+                "invalid format string: a precision argument must be an integer");
   static_assert(P != Problem::UnusedArgument, "invalid format string: an argument is never used");
   return true;
 }
@@ -729,15 +733,22 @@ core::fmt::Result thunk(const void* value, core::fmt::Formatter* f) {
 // placeholder that asks for it; T is in the instantiation note.
 template <TraitId Id, class T>
 constexpr bool report_missing_trait() {
-  static_assert(Id != TraitId::Display, "the argument's type does not implement Display, which '{}' asks for");
+  static_assert(Id != TraitId::Display,
+                "the argument's type does not implement Display, which '{}' asks for");
   static_assert(Id != TraitId::Debug, "the argument's type does not implement Debug, which '{:?}' asks for");
-  static_assert(Id != TraitId::LowerHex, "the argument's type does not implement LowerHex, which '{:x}' asks for");
-  static_assert(Id != TraitId::UpperHex, "the argument's type does not implement UpperHex, which '{:X}' asks for");
+  static_assert(Id != TraitId::LowerHex,
+                "the argument's type does not implement LowerHex, which '{:x}' asks for");
+  static_assert(Id != TraitId::UpperHex,
+                "the argument's type does not implement UpperHex, which '{:X}' asks for");
   static_assert(Id != TraitId::Octal, "the argument's type does not implement Octal, which '{:o}' asks for");
-  static_assert(Id != TraitId::Binary, "the argument's type does not implement Binary, which '{:b}' asks for");
-  static_assert(Id != TraitId::LowerExp, "the argument's type does not implement LowerExp, which '{:e}' asks for");
-  static_assert(Id != TraitId::UpperExp, "the argument's type does not implement UpperExp, which '{:E}' asks for");
-  static_assert(Id != TraitId::Pointer, "the argument's type does not implement Pointer, which '{:p}' asks for");
+  static_assert(Id != TraitId::Binary,
+                "the argument's type does not implement Binary, which '{:b}' asks for");
+  static_assert(Id != TraitId::LowerExp,
+                "the argument's type does not implement LowerExp, which '{:e}' asks for");
+  static_assert(Id != TraitId::UpperExp,
+                "the argument's type does not implement UpperExp, which '{:E}' asks for");
+  static_assert(Id != TraitId::Pointer,
+                "the argument's type does not implement Pointer, which '{:p}' asks for");
   return true;
 }
 
@@ -813,7 +824,8 @@ auto format_args(const A&... args) {
     return [&]<usize... I>(detail::IndexSeq<I...>) {
       return detail::ArgsHolder<sizeof...(I)>{C::bytes.data,
                                               {detail::make_record<C::plan.records[I], A...>(values)...}};
-    }(typename detail::MakeIndexSeq<C::plan.n_records>::type{});
+    }
+    (typename detail::MakeIndexSeq<C::plan.n_records>::type{});
   }
 }
 

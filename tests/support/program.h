@@ -10,12 +10,12 @@ namespace vesk_test {
 
 struct ProgramSpec {
   std::string path;
-  std::vector<std::string> args;         // after argv[0]
-  std::vector<std::string> extra_env;    // NAME=value added to the inherited environment
-  std::vector<std::string> unset_env;    // names removed from it
-  std::vector<int> closed_fds;           // closed in the child just before exec
+  std::vector<std::string> args;       // after argv[0]
+  std::vector<std::string> extra_env;  // NAME=value added to the inherited environment
+  std::vector<std::string> unset_env;  // names removed from it
+  std::vector<int> closed_fds;         // closed in the child just before exec
   std::string stdin_data;
-  bool sigpipe_ignored = false;          // start the program with SIGPIPE ignored
+  bool sigpipe_ignored = false;  // start the program with SIGPIPE ignored
   int timeout_seconds = 60;
 };
 

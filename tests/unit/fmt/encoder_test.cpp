@@ -116,8 +116,7 @@ TEST(EncoderTest, CountsFromArguments) {
       {"{:.1$}", tmpl<"{:.1$}", int, int>(), cat({{0xE5}, w32(0x70000020), w16(1), {0x00}})},
       // .* takes the precision first, then the value: argument 0 is the count.
       {"{:.*}", tmpl<"{:.*}", int, int>(), cat({{0xE5}, w32(0x70000020), w16(1), {0x00}})},
-      {"{:w$.p$}", tmpl<"{:w$.p$}", int, W, Prec>(),
-       cat({{0xF7}, w32(0x78000020), w16(1), w16(2), {0x00}})},
+      {"{:w$.p$}", tmpl<"{:w$.p$}", int, W, Prec>(), cat({{0xF7}, w32(0x78000020), w16(1), w16(2), {0x00}})},
       // Immediate width with a precision from an argument, and the reverse.
       {"{:4.p$}", tmpl<"{:4.p$}", int, Prec>(), cat({{0xE7}, w32(0x78000020), w16(4), w16(1), {0x00}})},
       {"{:w$.2}", tmpl<"{:w$.2}", int, W>(), cat({{0xD7}, w32(0x78000020), w16(1), w16(2), {0x00}})},
@@ -150,7 +149,8 @@ TEST(EncoderTest, ArgumentIndexOnlyWhereTheCounterDiffers) {
       {"{0} {0:?}", tmpl<"{0} {0:?}", int>(), {0xC0, 0x01, ' ', 0xC0, 0x00}},
       {"{name} {name}", tmpl<"{name} {name}", Name>(), cat({{0xC0, 0x01, ' ', 0xC8}, w16(0), {0x00}})},
       // Explicit indices do not move the counter of implicit placeholders.
-      {"{1} {} {}", tmpl<"{1} {} {}", int, int>(), cat({{0xC0, 0x01, ' ', 0xC0, 0x01, ' ', 0xC8}, w16(0), {0x00}})},
+      {"{1} {} {}", tmpl<"{1} {} {}", int, int>(),
+       cat({{0xC0, 0x01, ' ', 0xC0, 0x01, ' ', 0xC8}, w16(0), {0x00}})},
   };
   for (const TemplateCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.format;
 }
@@ -168,13 +168,17 @@ TEST(EncoderTest, LiteralsAndEscapes) {
       {"a{{b}}c{}", tmpl<"a{{b}}c{}", int>(), {0x05, 'a', '{', 'b', '}', 'c', 0xC0, 0x00}},
       {"{{{}}}", tmpl<"{{{}}}", int>(), {0x01, '{', 0xC0, 0x01, '}', 0x00}},
       {"é€", tmpl<"é€">(), {0x05, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0x00}},
-      {"127 bytes", to_vector(vesk::fmt::template_bytes<vesk::fmt::concat<
-           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">()>()),
+      {"127 bytes",
+       to_vector(vesk::fmt::template_bytes<
+                 vesk::fmt::concat<"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                                   "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">()>()),
        cat({{0x7F}, text(a127), {0x00}})},
-      {"128 bytes", to_vector(vesk::fmt::template_bytes<vesk::fmt::concat<
-           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "{}">(), int>()),
+      {"128 bytes",
+       to_vector(
+           vesk::fmt::template_bytes<
+               vesk::fmt::concat<"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "{}">(),
+               int>()),
        cat({{0x80}, w16(128), text(a128), {0xC0, 0x00}})},
   };
   for (const TemplateCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.format;
@@ -184,7 +188,7 @@ TEST(EncoderTest, LiteralsAndEscapes) {
 // Each of these long strings costs megabytes of symbol names, so there are few.
 template <usize N>
 consteval vesk::fmt::FixedString<N + 1> long_format(std::initializer_list<usize> runs,
-                                                     std::initializer_list<const char*> parts) {
+                                                    std::initializer_list<const char*> parts) {
   vesk::fmt::FixedString<N + 1> out;
   usize n = 0;
   const char* const* part = parts.begin();
@@ -235,12 +239,16 @@ TEST(EncoderTest, LongLiteralsSplitAtCharacterBoundaries) {
     std::vector<usize> lengths;
   };
   const Case cases[] = {
-      {"2- and 3-byte characters across the limit", tmpl<LONG_2_3, int>(),
+      {"2- and 3-byte characters across the limit",
+       tmpl<LONG_2_3, int>(),
        str(vesk::fmt::format<LONG_2_3>(7).as_str()),
-       std::string(65534, 'a') + "é" + std::string(65531, 'a') + "€", {65534, 65533, 3}},
-      {"4-byte character across the limit, then exactly 65535 bytes", tmpl<LONG_4_EXACT, int>(),
+       std::string(65534, 'a') + "é" + std::string(65531, 'a') + "€",
+       {65534, 65533, 3}},
+      {"4-byte character across the limit, then exactly 65535 bytes",
+       tmpl<LONG_4_EXACT, int>(),
        str(vesk::fmt::format<LONG_4_EXACT>(7).as_str()),
-       std::string(65532, 'a') + "😀" + std::string(65527, 'a') + "😀{}b", {65532, 65535, 3}},
+       std::string(65532, 'a') + "😀" + std::string(65527, 'a') + "😀{}b",
+       {65532, 65535, 3}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.actual, split_template(c.literal, c.lengths)) << c.name;
@@ -315,8 +323,14 @@ TEST(EncoderTest, RecordsPointAtTheArgumentsAndTheirTraits) {
   EXPECT_EQ(r[4].count(), 2);
 
   // The last placeholder goes back to record 0 and reads its precision from record 4.
-  const Bytes expected = cat({{0xC0, 0x01, ' ', 0xC0, 0x01, ' ', 0xD3}, w32(0x68000020), w16(3),
-                              {0x01, ' ', 0xED}, w32(0x70000020), w16(4), w16(0), {0x00}});
+  const Bytes expected = cat({{0xC0, 0x01, ' ', 0xC0, 0x01, ' ', 0xD3},
+                              w32(0x68000020),
+                              w16(3),
+                              {0x01, ' ', 0xED},
+                              w32(0x70000020),
+                              w16(4),
+                              w16(0),
+                              {0x00}});
   EXPECT_EQ(Bytes(args.template_bytes(), args.template_bytes() + expected.size()), expected);
   EXPECT_EQ(str(vesk::alloc::fmt::format(args).as_str()),
             "(3, -4) Point { x: 3, y: -4 } abcdef       (3, -4)");

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/src/alloc/layout.h"
-#include "core/src/primitive.h"
 #include "core/src/export.h"
+#include "core/src/primitive.h"
 
 namespace __veskc {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "alloc/src/string/string.h"
-#include "core/src/fmt/arguments.h"
 #include "core/src/export.h"
+#include "core/src/fmt/arguments.h"
 
 namespace vesk::alloc::fmt {
 

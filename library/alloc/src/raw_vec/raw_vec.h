@@ -9,9 +9,9 @@
 
 #include "alloc/src/collections/try_reserve_error.h"
 #include "core/src/alloc/layout.h"
+#include "core/src/export.h"
 #include "core/src/primitive.h"
 #include "core/src/result/result.h"
-#include "core/src/export.h"
 
 namespace vesk::alloc::raw_vec {
 
@@ -30,8 +30,7 @@ class VESK_EXPORT RawVecInner {
   // An empty buffer for elements of this alignment.
   explicit constexpr RawVecInner(usize elem_align) : cap_(0), ptr_(elem_align) {}
 
-  static Result<RawVecInner, TryReserveError> try_allocate_in(usize capacity, AllocInit init,
-                                                              Layout elem);
+  static Result<RawVecInner, TryReserveError> try_allocate_in(usize capacity, AllocInit init, Layout elem);
   static RawVecInner with_capacity(usize capacity, Layout elem);
 
   usize capacity(usize elem_size) const { return elem_size == 0 ? ~usize{0} : cap_; }

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "alloc/src/vec/vec.h"
+#include "core/src/export.h"
 #include "core/src/fmt/arguments.h"
 #include "core/src/fmt/result.h"
 #include "core/src/fmt/traits.h"
 #include "core/src/str/str.h"
-#include "core/src/export.h"
 
 namespace vesk::alloc::string {
 

@@ -55,9 +55,7 @@ class Vec {
   }
 
   // Appends copies of n trivially copyable elements.
-  void extend_from_slice(const T* items, usize n)
-    requires ::std::is_trivially_copyable_v<T>
-  {
+  void extend_from_slice(const T* items, usize n) requires ::std::is_trivially_copyable_v<T> {
     reserve(n);
     if (n != 0) __builtin_memcpy(data() + len_, items, n * sizeof(T));
     len_ += n;

@@ -18,11 +18,11 @@
 // Multi-byte fields are little-endian and unaligned.
 #pragma once
 
+#include "core/src/export.h"
 #include "core/src/fmt/result.h"
 #include "core/src/option/option.h"
 #include "core/src/primitive.h"
 #include "core/src/str/str.h"
-#include "core/src/export.h"
 
 namespace vesk::core::fmt {
 

@@ -17,7 +17,9 @@ struct DynDebug : ptr::Dyn<DebugVTable> {};
 
 template <class T>
 struct DebugThunk {
-  static Result fmt(const void* self, Formatter* f) { return Debug<T>::fmt(*static_cast<const T*>(self), *f); }
+  static Result fmt(const void* self, Formatter* f) {
+    return Debug<T>::fmt(*static_cast<const T*>(self), *f);
+  }
 };
 
 template <class T>

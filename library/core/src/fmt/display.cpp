@@ -25,11 +25,7 @@ Result Display<Error>::fmt(const Error&, Formatter& f) {
 Result Debug<Error>::fmt(const Error&, Formatter& f) { return f.write_str("Error"); }
 
 // Both forms ignore the formatter's own options.
-Result Display<Arguments>::fmt(const Arguments& self, Formatter& f) {
-  return write(f.sink(), self);
-}
-Result Debug<Arguments>::fmt(const Arguments& self, Formatter& f) {
-  return write(f.sink(), self);
-}
+Result Display<Arguments>::fmt(const Arguments& self, Formatter& f) { return write(f.sink(), self); }
+Result Debug<Arguments>::fmt(const Arguments& self, Formatter& f) { return write(f.sink(), self); }
 
 }  // namespace vesk::core::fmt

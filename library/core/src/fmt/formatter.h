@@ -3,12 +3,12 @@
 // services.
 #pragma once
 
+#include "core/src/export.h"
 #include "core/src/fmt/arguments.h"
 #include "core/src/fmt/options.h"
 #include "core/src/fmt/result.h"
 #include "core/src/fmt/write.h"
 #include "core/src/str/str.h"
-#include "core/src/export.h"
 
 namespace vesk::core::fmt {
 

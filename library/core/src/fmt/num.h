@@ -5,9 +5,9 @@
 
 namespace vesk::core::fmt {
 
-#define VESK_INT_DISPLAY(T)                                      \
-  template <>                                                    \
-  struct Display<T> {                                            \
+#define VESK_INT_DISPLAY(T)                                     \
+  template <>                                                   \
+  struct Display<T> {                                           \
     VESK_EXPORT static Result fmt(const T& self, Formatter& f); \
   };
 VESK_INT_DISPLAY(unsigned int)

@@ -44,9 +44,7 @@ struct FormattingOptions {
   constexpr bool get_sign_plus() const { return (flags & flags::SIGN_PLUS) != 0; }
   constexpr bool get_sign_minus() const { return (flags & flags::SIGN_MINUS) != 0; }
   constexpr bool get_alternate() const { return (flags & flags::ALTERNATE) != 0; }
-  constexpr bool get_sign_aware_zero_pad() const {
-    return (flags & flags::SIGN_AWARE_ZERO_PAD) != 0;
-  }
+  constexpr bool get_sign_aware_zero_pad() const { return (flags & flags::SIGN_AWARE_ZERO_PAD) != 0; }
   constexpr bool get_debug_lower_hex() const { return (flags & flags::DEBUG_LOWER_HEX) != 0; }
   constexpr bool get_debug_upper_hex() const { return (flags & flags::DEBUG_UPPER_HEX) != 0; }
   constexpr option::Option<Alignment> get_align() const {

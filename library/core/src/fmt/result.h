@@ -7,7 +7,7 @@
 
 namespace vesk::core::fmt {
 
-enum class [[nodiscard]] Result : u8 { Ok = 0, Err = 1 };
+enum class [[nodiscard]] Result : u8{Ok = 0, Err = 1};
 
 // The unit error: the sink refused. It carries no information.
 struct Error {};
@@ -19,7 +19,7 @@ static_assert(sizeof(Result) == 1);
 }  // namespace vesk::core::fmt
 
 // Returns early from the enclosing function when a formatting step fails.
-#define VESK_TRY_FMT(expr)                                   \
-  do {                                                       \
+#define VESK_TRY_FMT(expr)                                                      \
+  do {                                                                          \
     if (::vesk::core::fmt::is_err(expr)) return ::vesk::core::fmt::Result::Err; \
   } while (0)

@@ -30,7 +30,7 @@ struct Pointer;
 // Whether Trait<T> is implemented.
 template <template <class> class Trait, class T>
 concept Implements = requires(const T& value, Formatter& f) {
-  { Trait<T>::fmt(value, f) };
+  {Trait<T>::fmt(value, f)};
 };
 
 template <>

@@ -92,8 +92,8 @@ usize Arguments::estimated_capacity() const {
     } else {
       if (first) starts_with_placeholder = true;
       if (tag != 0xC0) {
-        cursor += (tag & HAS_OPTIONS ? 4 : 0) + (tag & HAS_WIDTH ? 2 : 0) +
-                  (tag & HAS_PRECISION ? 2 : 0) + (tag & HAS_INDEX ? 2 : 0);
+        cursor += (tag & HAS_OPTIONS ? 4 : 0) + (tag & HAS_WIDTH ? 2 : 0) + (tag & HAS_PRECISION ? 2 : 0) +
+                  (tag & HAS_INDEX ? 2 : 0);
       }
     }
     first = false;

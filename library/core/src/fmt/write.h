@@ -7,11 +7,11 @@
 #include <type_traits>
 
 #include "core/src/char/methods.h"
+#include "core/src/export.h"
 #include "core/src/fmt/arguments.h"
 #include "core/src/fmt/result.h"
 #include "core/src/ptr/vtable.h"
 #include "core/src/str/str.h"
-#include "core/src/export.h"
 
 namespace vesk::core::fmt {
 
@@ -48,7 +48,7 @@ template <Write T>
 struct WriteThunks {
   static Result write_str(void* self, str::Str text) { return static_cast<T*>(self)->write_str(text); }
   static Result write_char(void* self, char32_t c) {
-    if constexpr (requires(T& t) { t.write_char(c); }) {
+    if constexpr (requires(T & t) { t.write_char(c); }) {
       return static_cast<T*>(self)->write_char(c);
     } else {
       // The default: encode into a 4-byte buffer and write it as text.
@@ -70,7 +70,7 @@ inline constexpr WriteVTable write_vtable = {
 
 template <Write T>
 Result WriteThunks<T>::write_fmt(void* self, Arguments args) {
-  if constexpr (requires(T& t) { t.write_fmt(args); })
+  if constexpr (requires(T & t) { t.write_fmt(args); })
     return static_cast<T*>(self)->write_fmt(args);
   else
     return write(DynWrite{{self, &write_vtable<T>}}, args);

@@ -5,15 +5,21 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/src/export.h"
 #include "core/src/primitive.h"
 #include "core/src/result/result.h"
 #include "core/src/str/str.h"
-#include "core/src/export.h"
 
 namespace vesk::core::num {
 
-enum class IntErrorKind : u8 { Empty = 0, InvalidDigit = 1, PosOverflow = 2, NegOverflow = 3, Zero = 4,
-                               NotAPowerOfTwo = 5 };
+enum class IntErrorKind : u8 {
+  Empty = 0,
+  InvalidDigit = 1,
+  PosOverflow = 2,
+  NegOverflow = 3,
+  Zero = 4,
+  NotAPowerOfTwo = 5
+};
 
 struct ParseIntError {
   IntErrorKind kind;
@@ -54,7 +60,8 @@ Result<T, ParseIntError> from_ascii_radix(const u8* s, usize len, u32 radix) {
     for (usize i = 0; i < len; ++i) {
       u32 d = detail::digit_value(s[i]);
       if (d >= radix) return Err(ParseIntError{IntErrorKind::InvalidDigit});
-      result = static_cast<T>(result * static_cast<T>(radix) + (negative ? -static_cast<T>(d) : static_cast<T>(d)));
+      result = static_cast<T>(result * static_cast<T>(radix) +
+                              (negative ? -static_cast<T>(d) : static_cast<T>(d)));
     }
     return Ok(result);
   }

@@ -5,8 +5,8 @@
 #include <new>
 #include <type_traits>
 
-#include "core/src/panic/location.h"
 #include "core/src/export.h"
+#include "core/src/panic/location.h"
 
 namespace vesk::core::option {
 
@@ -28,31 +28,27 @@ class [[nodiscard]] Option {
   constexpr Option(const T& value) : value_(value), some_(true) {}
   constexpr Option(T&& value) : value_(static_cast<T&&>(value)), some_(true) {}
 
-  constexpr Option(const Option& other)
-    requires ::std::is_trivially_copy_constructible_v<T>
+  constexpr Option(const Option& other) requires ::std::is_trivially_copy_constructible_v<T>
   = default;
-  constexpr Option(const Option& other)
-    requires(!::std::is_trivially_copy_constructible_v<T> && ::std::is_copy_constructible_v<T>)
+  constexpr Option(const Option& other) requires(!::std::is_trivially_copy_constructible_v<T> &&
+                                                 ::std::is_copy_constructible_v<T>)
       : empty_(), some_(other.some_) {
     if (some_) ::new (&value_) T(other.value_);
   }
-  constexpr Option(Option&& other)
-    requires ::std::is_trivially_move_constructible_v<T>
+  constexpr Option(Option&& other) requires ::std::is_trivially_move_constructible_v<T>
   = default;
-  constexpr Option(Option&& other)
-    requires(!::std::is_trivially_move_constructible_v<T>)
+  constexpr Option(Option&& other) requires(!::std::is_trivially_move_constructible_v<T>)
       : empty_(), some_(other.some_) {
     if (some_) ::new (&value_) T(static_cast<T&&>(other.value_));
   }
-  constexpr Option& operator=(const Option& other)
-    requires ::std::is_trivially_copy_assignable_v<T> && ::std::is_trivially_destructible_v<T>
+  constexpr Option& operator=(const Option& other) requires ::std::is_trivially_copy_assignable_v<T> &&
+      ::std::is_trivially_destructible_v<T>
   = default;
-  constexpr Option& operator=(Option&& other)
-    requires ::std::is_trivially_move_assignable_v<T> && ::std::is_trivially_destructible_v<T>
+  constexpr Option& operator=(Option&& other) requires ::std::is_trivially_move_assignable_v<T> &&
+      ::std::is_trivially_destructible_v<T>
   = default;
-  constexpr Option& operator=(Option&& other)
-    requires(!(::std::is_trivially_move_assignable_v<T> && ::std::is_trivially_destructible_v<T>))
-  {
+  constexpr Option& operator=(Option&& other) requires(!(::std::is_trivially_move_assignable_v<T> &&
+                                                         ::std::is_trivially_destructible_v<T>)) {
     if (this != &other) {
       reset();
       if (other.some_) {
@@ -63,14 +59,9 @@ class [[nodiscard]] Option {
     return *this;
   }
 
-  constexpr ~Option()
-    requires ::std::is_trivially_destructible_v<T>
+  constexpr ~Option() requires ::std::is_trivially_destructible_v<T>
   = default;
-  constexpr ~Option() noexcept(false)
-    requires(!::std::is_trivially_destructible_v<T>)
-  {
-    reset();
-  }
+  constexpr ~Option() noexcept(false) requires(!::std::is_trivially_destructible_v<T>) { reset(); }
 
   constexpr bool is_some() const { return some_; }
   constexpr bool is_none() const { return !some_; }
@@ -86,8 +77,7 @@ class [[nodiscard]] Option {
   }
   constexpr T unwrap_or(T fallback) && { return some_ ? static_cast<T&&>(value_) : fallback; }
 
-  friend constexpr bool operator==(const Option& a, const Option& b)
-    requires requires(const T& x) { x == x; }
+  friend constexpr bool operator==(const Option& a, const Option& b) requires requires(const T& x) { x == x; }
   {
     if (a.some_ != b.some_) return false;
     return !a.some_ || a.value_ == b.value_;

@@ -1,7 +1,7 @@
 #include "core/src/panic/location_fmt.h"
 
-#include "core/src/fmt/traits.h"
 #include "core/src/fmt/num.h"
+#include "core/src/fmt/traits.h"
 #include "vesk/fmt.h"
 
 namespace vesk::core::fmt {

@@ -4,9 +4,9 @@
 
 #include <source_location>
 
+#include "core/src/export.h"
 #include "core/src/primitive.h"
 #include "core/src/str/str.h"
-#include "core/src/export.h"
 
 namespace vesk::core::panic {
 
@@ -28,4 +28,3 @@ static_assert(sizeof(Location) == 16);
 static_assert(__builtin_offsetof(Location, line) == 8 && __builtin_offsetof(Location, col) == 12);
 
 }  // namespace vesk::core::panic
-

@@ -17,13 +17,9 @@ namespace {
 
 }  // namespace
 
-void panic_fmt(fmt::Arguments message, const Location& location) {
-  begin(message, location, true, false);
-}
+void panic_fmt(fmt::Arguments message, const Location& location) { begin(message, location, true, false); }
 
-void panic(str::Str text, const Location& location) {
-  panic_fmt(fmt::Arguments::new_const(text), location);
-}
+void panic(str::Str text, const Location& location) { panic_fmt(fmt::Arguments::new_const(text), location); }
 
 void panic_nounwind_fmt(fmt::Arguments message, bool suppress_backtrace, const Location& location) {
   begin(message, location, false, suppress_backtrace);
@@ -58,16 +54,17 @@ void panic_bounds_check(usize index, usize len, const Location& location) {
 
 void assert_failed_inner(AssertKind kind, fmt::DynDebug left, fmt::DynDebug right,
                          const option::Option<fmt::Arguments>& message, const Location& location) {
-  str::Str op = kind == AssertKind::Eq ? str::Str("==") : kind == AssertKind::Ne ? str::Str("!=")
-                                                                               : str::Str("matches");
+  str::Str op = kind == AssertKind::Eq   ? str::Str("==")
+                : kind == AssertKind::Ne ? str::Str("!=")
+                                         : str::Str("matches");
   if (message.is_some()) {
     panic_fmt(vesk::fmt::format_args<"assertion `left {} right` failed: {}\n  left: {:?}\n right: {:?}">(
                   op, message.value(), left, right),
               location);
   }
-  panic_fmt(vesk::fmt::format_args<"assertion `left {} right` failed\n  left: {:?}\n right: {:?}">(
-                op, left, right),
-            location);
+  panic_fmt(
+      vesk::fmt::format_args<"assertion `left {} right` failed\n  left: {:?}\n right: {:?}">(op, left, right),
+      location);
 }
 
 namespace panic_const {
@@ -111,9 +108,7 @@ namespace vesk::core::option {
 void unwrap_failed(const panic::Location& location) {
   panicking::panic("called `Option::unwrap()` on a `None` value", location);
 }
-void expect_failed(str::Str message, const panic::Location& location) {
-  panicking::panic(message, location);
-}
+void expect_failed(str::Str message, const panic::Location& location) { panicking::panic(message, location); }
 }  // namespace vesk::core::option
 
 namespace vesk::core::result {

@@ -3,11 +3,11 @@
 // report the process aborts.
 #pragma once
 
+#include "core/src/export.h"
 #include "core/src/fmt/arguments.h"
 #include "core/src/fmt/debug_dyn.h"
 #include "core/src/option/option.h"
 #include "core/src/panic/location.h"
-#include "core/src/export.h"
 
 namespace vesk::core::panicking {
 
@@ -16,20 +16,17 @@ using panic::Location;
 [[noreturn]] VESK_EXPORT void panic_fmt(fmt::Arguments message,
                                         const Location& location = Location::caller());
 [[noreturn]] VESK_EXPORT void panic(str::Str text, const Location& location = Location::caller());
-[[noreturn]] VESK_EXPORT void panic_nounwind(str::Str text,
-                                             const Location& location = Location::caller());
+[[noreturn]] VESK_EXPORT void panic_nounwind(str::Str text, const Location& location = Location::caller());
 [[noreturn]] VESK_EXPORT void panic_nounwind_fmt(fmt::Arguments message, bool suppress_backtrace,
                                                  const Location& location = Location::caller());
-[[noreturn]] VESK_EXPORT void panic_nounwind_nobacktrace(
-    str::Str text, const Location& location = Location::caller());
+[[noreturn]] VESK_EXPORT void panic_nounwind_nobacktrace(str::Str text,
+                                                         const Location& location = Location::caller());
 // "panic in a destructor during cleanup", nounwind and without backtrace.
 [[noreturn]] VESK_EXPORT void panic_in_cleanup(const Location& location = Location::caller());
 // "panic in a function that cannot unwind", nounwind.
 [[noreturn]] VESK_EXPORT void panic_cannot_unwind(const Location& location = Location::caller());
-[[noreturn]] VESK_EXPORT void panic_null_pointer_dereference(
-    const Location& location = Location::caller());
-[[noreturn]] VESK_EXPORT void const_panic_fmt(str::Str text,
-                                              const Location& location = Location::caller());
+[[noreturn]] VESK_EXPORT void panic_null_pointer_dereference(const Location& location = Location::caller());
+[[noreturn]] VESK_EXPORT void const_panic_fmt(str::Str text, const Location& location = Location::caller());
 // "index out of bounds: the len is {len} but the index is {index}".
 [[noreturn]] VESK_EXPORT void panic_bounds_check(usize index, usize len,
                                                  const Location& location = Location::caller());
@@ -37,8 +34,7 @@ using panic::Location;
 enum class AssertKind : u8 { Eq = 0, Ne = 1, Match = 2 };
 
 // "assertion `left {op} right` failed[: {message}]\n  left: {left:?}\n right: {right:?}".
-[[noreturn]] VESK_EXPORT void assert_failed_inner(AssertKind kind, fmt::DynDebug left,
-                                                  fmt::DynDebug right,
+[[noreturn]] VESK_EXPORT void assert_failed_inner(AssertKind kind, fmt::DynDebug left, fmt::DynDebug right,
                                                   const option::Option<fmt::Arguments>& message,
                                                   const Location& location = Location::caller());
 

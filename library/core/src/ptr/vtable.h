@@ -44,9 +44,7 @@ struct Dyn {
   void* data;
   const VTable* vtable;
 
-  const VTableHeader& header() const {
-    return *reinterpret_cast<const VTableHeader*>(vtable);
-  }
+  const VTableHeader& header() const { return *reinterpret_cast<const VTableHeader*>(vtable); }
   void drop_in_place() const {
     if (header().drop_in_place != nullptr) header().drop_in_place(data);
   }

@@ -22,21 +22,20 @@ template <class T, class E>
 class [[nodiscard]] Result {
  public:
   template <class U>
-    requires ::std::is_constructible_v<T, U&&>
+  requires ::std::is_constructible_v<T, U&&>
   constexpr Result(OkValue<U>&& ok) : value_(static_cast<U&&>(ok.value)), ok_(true) {}
   template <class F>
-    requires ::std::is_constructible_v<E, F&&>
+  requires ::std::is_constructible_v<E, F&&>
   constexpr Result(ErrValue<F>&& err) : error_(static_cast<F&&>(err.error)), ok_(false) {}
 
-  constexpr Result(const Result&)
-    requires ::std::is_trivially_copy_constructible_v<T> && ::std::is_trivially_copy_constructible_v<E>
+  constexpr Result(const Result&) requires ::std::is_trivially_copy_constructible_v<T> &&
+      ::std::is_trivially_copy_constructible_v<E>
   = default;
-  constexpr Result(Result&&)
-    requires ::std::is_trivially_move_constructible_v<T> && ::std::is_trivially_move_constructible_v<E>
+  constexpr Result(Result&&) requires ::std::is_trivially_move_constructible_v<T> &&
+      ::std::is_trivially_move_constructible_v<E>
   = default;
-  constexpr Result(Result&& other)
-    requires(!(::std::is_trivially_move_constructible_v<T> &&
-               ::std::is_trivially_move_constructible_v<E>))
+  constexpr Result(Result&& other) requires(!(::std::is_trivially_move_constructible_v<T> &&
+                                              ::std::is_trivially_move_constructible_v<E>))
       : ok_(other.ok_) {
     if (ok_)
       ::new (&value_) T(static_cast<T&&>(other.value_));
@@ -45,12 +44,10 @@ class [[nodiscard]] Result {
   }
   Result& operator=(const Result&) = delete;
 
-  constexpr ~Result()
-    requires ::std::is_trivially_destructible_v<T> && ::std::is_trivially_destructible_v<E>
+  constexpr ~Result() requires ::std::is_trivially_destructible_v<T> && ::std::is_trivially_destructible_v<E>
   = default;
-  constexpr ~Result() noexcept(false)
-    requires(!(::std::is_trivially_destructible_v<T> && ::std::is_trivially_destructible_v<E>))
-  {
+  constexpr ~Result() noexcept(false) requires(!(::std::is_trivially_destructible_v<T> &&
+                                                 ::std::is_trivially_destructible_v<E>)) {
     if (ok_)
       value_.~T();
     else

@@ -1,9 +1,9 @@
 // The panic of unwrapping an error: "{text}: {error:?}".
 #pragma once
 
+#include "core/src/export.h"
 #include "core/src/fmt/debug_dyn.h"
 #include "core/src/panic/location.h"
-#include "core/src/export.h"
 
 namespace vesk::core::result {
 

@@ -2,10 +2,10 @@
 // surrogates, nothing above U+10FFFF).
 #pragma once
 
+#include "core/src/export.h"
 #include "core/src/result/result.h"
 #include "core/src/str/error.h"
 #include "core/src/str/str.h"
-#include "core/src/export.h"
 
 namespace vesk::core::str::converts {
 

@@ -42,8 +42,8 @@ usize do_count_chars(Str text) {
   if (words == 0) return char_count_general_case(bytes, len);
   usize tail = len - head - words * 4;
 
-  usize total = char_count_general_case(bytes, head) +
-                char_count_general_case(bytes + head + words * 4, tail);
+  usize total =
+      char_count_general_case(bytes, head) + char_count_general_case(bytes + head + words * 4, tail);
   const u8* p = bytes + head;
   while (words > 0) {
     usize chunk = words < CHUNK_WORDS ? words : CHUNK_WORDS;

@@ -1,9 +1,9 @@
 // Character counting of valid UTF-8: the bytes that are not continuation bytes.
 #pragma once
 
+#include "core/src/export.h"
 #include "core/src/primitive.h"
 #include "core/src/str/str.h"
-#include "core/src/export.h"
 
 namespace vesk::core::str::count {
 

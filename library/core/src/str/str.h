@@ -25,9 +25,7 @@ class Str {
   constexpr bool is_empty() const { return len_ == 0; }
 
   // Bytes [begin, end); the caller guarantees character boundaries.
-  constexpr Str slice_unchecked(usize begin, usize end) const {
-    return Str(ptr_ + begin, end - begin);
-  }
+  constexpr Str slice_unchecked(usize begin, usize end) const { return Str(ptr_ + begin, end - begin); }
 
   friend constexpr bool operator==(Str a, Str b) {
     if (a.len_ != b.len_) return false;

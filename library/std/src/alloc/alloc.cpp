@@ -22,9 +22,10 @@ void set_alloc_error_hook(AllocErrorHook hook) { HOOK.store(hook, ::std::memory_
 void default_alloc_error_hook(Layout layout) {
   sys::stdio::unix::Stderr err;
   if (REPORTED.exchange(true, ::std::memory_order_relaxed)) {
-    (void)err.write_fmt(vesk::fmt::format_args<
-                        "memory allocation of {} bytes failed\nskipping backtrace printing to avoid potential "
-                        "recursion\n">(layout.size));
+    (void)err.write_fmt(
+        vesk::fmt::format_args<
+            "memory allocation of {} bytes failed\nskipping backtrace printing to avoid potential "
+            "recursion\n">(layout.size));
     return;
   }
   (void)err.write_fmt(vesk::fmt::format_args<"memory allocation of {} bytes failed\n">(layout.size));

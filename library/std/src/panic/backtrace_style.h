@@ -1,8 +1,8 @@
 // How panic reports and the allocation-failure report print backtraces.
 #pragma once
 
-#include "core/src/primitive.h"
 #include "core/src/export.h"
+#include "core/src/primitive.h"
 
 namespace vesk::std::panic {
 

@@ -15,8 +15,8 @@
 namespace vesk::std::panicking {
 
 template <class F>
-auto catch_unwind(F&& f) -> Result<::std::conditional_t<::std::is_void_v<decltype(f())>, Unit, decltype(f())>,
-                                   panic::Payload> {
+auto catch_unwind(F&& f)
+    -> Result<::std::conditional_t<::std::is_void_v<decltype(f())>, Unit, decltype(f())>, panic::Payload> {
   if constexpr (::std::is_void_v<decltype(f())>) {
     f();
     return Ok(Unit{});

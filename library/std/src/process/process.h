@@ -1,8 +1,8 @@
 // Ending the process and asking for its id.
 #pragma once
 
-#include "core/src/primitive.h"
 #include "core/src/export.h"
+#include "core/src/primitive.h"
 
 namespace vesk::std::process {
 

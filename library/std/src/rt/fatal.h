@@ -4,8 +4,8 @@
 // an argument is a template with one placeholder.
 #pragma once
 
-#include "core/src/fmt/arguments.h"
 #include "core/src/export.h"
+#include "core/src/fmt/arguments.h"
 #include "vesk/fmt.h"
 
 namespace vesk::std::rt {
@@ -39,7 +39,8 @@ inline constexpr vesk::fmt::FixedString SIGPIPE_ASSERTION =
     "assertion failed: signal(SIGPIPE, handler) != SIG_ERR";
 inline constexpr vesk::fmt::FixedString FAILED_TO_INITIATE_PANIC = "failed to initiate panic, error {}";
 inline constexpr vesk::fmt::FixedString PANICS_MUST_BE_RETHROWN = "Vesk panics must be rethrown";
-inline constexpr vesk::fmt::FixedString CANNOT_CATCH_FOREIGN_EXCEPTIONS = "Vesk cannot catch foreign exceptions";
+inline constexpr vesk::fmt::FixedString CANNOT_CATCH_FOREIGN_EXCEPTIONS =
+    "Vesk cannot catch foreign exceptions";
 inline constexpr vesk::fmt::FixedString STACK_OVERFLOW = "stack overflow";
 inline constexpr vesk::fmt::FixedString SIGSEGV_IN_STACK_OVERFLOW_INFO =
     "a thread received SIGSEGV while modifying its stack overflow information";
@@ -50,11 +51,14 @@ inline constexpr vesk::fmt::FixedString CURRENT_THREAD_ALREADY_SET =
 inline constexpr vesk::fmt::FixedString INIT_CURRENT_REENTRANT =
     "init_current() was re-entrant, which indicates a bug in the Vesk threading implementation";
 inline constexpr vesk::fmt::FixedString THREAD_LOCAL_PANICKED_ON_DROP = "thread local panicked on drop";
-inline constexpr vesk::fmt::FixedString SYSTEM_ALLOCATOR_TLS = "the System allocator may not use TLS with destructors";
+inline constexpr vesk::fmt::FixedString SYSTEM_ALLOCATOR_TLS =
+    "the System allocator may not use TLS with destructors";
 inline constexpr vesk::fmt::FixedString OUT_OF_TLS_KEYS = "out of TLS keys";
 inline constexpr vesk::fmt::FixedString TLS_KEY_SENTINEL = "assertion failed: key as usize != KEY_SENTVAL";
-inline constexpr vesk::fmt::FixedString PARENT_COMMUNICATION_FAILED = "failed to communicate with parent process. {}";
-inline constexpr vesk::fmt::FixedString SPAWN_WRITE_ASSERTION = "assertion failed: output.write(&bytes).is_ok()";
+inline constexpr vesk::fmt::FixedString PARENT_COMMUNICATION_FAILED =
+    "failed to communicate with parent process. {}";
+inline constexpr vesk::fmt::FixedString SPAWN_WRITE_ASSERTION =
+    "assertion failed: output.write(&bytes).is_ok()";
 }  // namespace fatal
 
 }  // namespace vesk::std::rt

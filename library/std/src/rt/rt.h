@@ -1,9 +1,9 @@
 // The program's entry and its one-time cleanup.
 #pragma once
 
+#include "core/src/export.h"
 #include "core/src/primitive.h"
 #include "core/src/ptr/vtable.h"
-#include "core/src/export.h"
 #include "std/src/panic/payload.h"
 
 namespace vesk::std::rt {

@@ -16,7 +16,8 @@ ThreadId ThreadId::new_() {
   u64 last = COUNTER.load(::std::memory_order_relaxed);
   for (;;) {
     if (last == ~u64{0}) core::panicking::panic("failed to generate unique thread ID: bitspace exhausted");
-    if (COUNTER.compare_exchange_weak(last, last + 1, ::std::memory_order_relaxed, ::std::memory_order_relaxed))
+    if (COUNTER.compare_exchange_weak(last, last + 1, ::std::memory_order_relaxed,
+                                      ::std::memory_order_relaxed))
       return ThreadId{last + 1};
   }
 }

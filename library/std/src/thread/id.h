@@ -1,8 +1,8 @@
 // ThreadId: a non-zero 64-bit id that is never reused in the life of the process.
 #pragma once
 
-#include "core/src/primitive.h"
 #include "core/src/export.h"
+#include "core/src/primitive.h"
 
 namespace vesk::std::thread::id {
 

@@ -6,8 +6,8 @@
 
 #include <type_traits>
 
-#include "core/src/primitive.h"
 #include "core/src/export.h"
+#include "core/src/primitive.h"
 
 namespace vesk::std::sys::backtrace {
 

@@ -2,8 +2,8 @@
 // library's exit.
 #pragma once
 
-#include "core/src/primitive.h"
 #include "core/src/export.h"
+#include "core/src/primitive.h"
 
 namespace vesk::std::sys::exit {
 

@@ -1,8 +1,8 @@
 // The current thread's id, cached per thread, and the main thread's id.
 #pragma once
 
-#include "core/src/primitive.h"
 #include "core/src/export.h"
+#include "core/src/primitive.h"
 #include "std/src/thread/id.h"
 
 namespace vesk::std::thread::current {

@@ -2,8 +2,8 @@
 // initialiser and again by start-up.
 #pragma once
 
-#include "core/src/primitive.h"
 #include "core/src/export.h"
+#include "core/src/primitive.h"
 
 namespace vesk::std::sys::args::unix::imp {
 

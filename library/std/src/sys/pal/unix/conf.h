@@ -1,10 +1,10 @@
 // The version of the running C library.
 #pragma once
 
+#include "core/src/export.h"
 #include "core/src/option/option.h"
 #include "core/src/primitive.h"
 #include "core/src/str/str.h"
-#include "core/src/export.h"
 
 namespace vesk::std::sys::pal::unix::conf {
 

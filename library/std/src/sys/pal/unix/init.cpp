@@ -72,8 +72,7 @@ void reset_sigpipe(u8 policy) {
       core::panicking::panic("internal error: entered unreachable code", location);
     }
   }
-  if (set_handler && ::signal(SIGPIPE, handler) == SIG_ERR)
-    rt::rtabort<rt::fatal::SIGPIPE_ASSERTION>();
+  if (set_handler && ::signal(SIGPIPE, handler) == SIG_ERR) rt::rtabort<rt::fatal::SIGPIPE_ASSERTION>();
   if (explicit_policy) SIGPIPE_POLICY_EXPLICIT.store(true, ::std::memory_order_relaxed);
 }
 
