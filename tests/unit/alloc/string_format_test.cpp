@@ -10,6 +10,7 @@
 #include "alloc/src/fmt/format.h"
 #include "alloc/src/string/string.h"
 #include "core/src/fmt/traits.h"
+#include "support/text.h"
 #include "unit/fmt/recording_sink.h"
 
 namespace vesk_test {
@@ -21,8 +22,6 @@ using vesk::core::fmt::Arguments;
 using vesk::core::fmt::Formatter;
 using vesk::core::fmt::Result;
 using vesk::core::fmt::rt::Argument;
-
-std::string text_of(const String& s) { return std::string(s.as_str().data(), s.len()); }
 
 TEST(StringWrite, AppendsTextAndCharacters) {
   String s;
@@ -48,7 +47,7 @@ TEST(StringWrite, AppendsTextAndCharacters) {
     EXPECT_EQ(s.len() - before, c.utf8.size()) << "U+" << std::hex << static_cast<uint32_t>(c.c);
     expected += c.utf8;
   }
-  EXPECT_EQ(text_of(s), expected);
+  EXPECT_EQ(to_std(s), expected);
 }
 
 // Growth: the largest of twice the capacity, the required length and 8.
@@ -78,7 +77,7 @@ TEST(StringWrite, GrowsByTheVectorRules) {
   EXPECT_EQ(t.write_char(U'f'), Result::Ok);
   EXPECT_EQ(t.write_char(U'g'), Result::Ok);
   EXPECT_EQ(t.capacity(), 8u);
-  EXPECT_EQ(text_of(t), "abcd\u00E9fg");
+  EXPECT_EQ(to_std(t), "abcd\u00E9fg");
 }
 
 TEST(StringWrite, WriteFmtRunsTheTemplate) {
@@ -87,15 +86,15 @@ TEST(StringWrite, WriteFmtRunsTheTemplate) {
   std::vector<Argument> records = {display_arg(value)};
   std::vector<uint8_t> bytes = TemplateBuilder().lit("[").placeholder(opts().right().width(3)).lit("]").end();
   EXPECT_EQ(s.write_fmt(Arguments::new_template(bytes.data(), records.data())), Result::Ok);
-  EXPECT_EQ(text_of(s), "x=[  7]");
+  EXPECT_EQ(to_std(s), "x=[  7]");
   EXPECT_EQ(vesk::core::fmt::as_dyn_write(s).write_fmt(Arguments::new_const("!")), Result::Ok);
-  EXPECT_EQ(text_of(s), "x=[  7]!");
+  EXPECT_EQ(to_std(s), "x=[  7]!");
 }
 
 TEST(Format, StaticTextIsCopied) {
   for (const char* text : {"a static message", "short"}) {
     String s = vesk::alloc::fmt::format(Arguments::new_const(Str(text, std::strlen(text))));
-    EXPECT_EQ(text_of(s), text);
+    EXPECT_EQ(to_std(s), text);
     EXPECT_EQ(s.capacity(), std::strlen(text));
     EXPECT_NE(static_cast<const void*>(s.bytes()), static_cast<const void*>(text));
   }
@@ -153,7 +152,7 @@ TEST(Format, StringStartsWithTheEstimatedCapacity) {
   std::vector<Argument> records = {display_arg(abc)};
   std::vector<uint8_t> value_bytes = TemplateBuilder().lit("value: ").byte(0xC0).end();
   String s = vesk::alloc::fmt::format(Arguments::new_template(value_bytes.data(), records.data()));
-  EXPECT_EQ(text_of(s), "value: abc");
+  EXPECT_EQ(to_std(s), "value: abc");
   EXPECT_EQ(s.capacity(), 14u);
 
   // '{}' of '' starts with no allocation and makes none.
@@ -168,7 +167,7 @@ TEST(Format, StringStartsWithTheEstimatedCapacity) {
   records = {display_arg(abc)};
   std::vector<uint8_t> bang = TemplateBuilder().byte(0xC0).lit("!").end();
   String b = vesk::alloc::fmt::format::format_inner(Arguments::new_template(bang.data(), records.data()));
-  EXPECT_EQ(text_of(b), "abc!");
+  EXPECT_EQ(to_std(b), "abc!");
   EXPECT_EQ(b.capacity(), 8u);
 }
 

@@ -5,6 +5,7 @@
 
 #include "alloc/src/collections/try_reserve_error.h"
 #include "core/src/alloc/layout.h"
+#include "support/text.h"
 #include "vesk/fmt.h"
 
 namespace vesk_test {
@@ -17,13 +18,11 @@ using vesk::core::alloc::LayoutError;
 
 template <class T>
 std::string display(const T& v) {
-  auto s = vesk::fmt::format<"{}">(v);
-  return std::string(s.as_str().data(), s.as_str().len());
+  return formatted<"{}">(v);
 }
 template <class T>
 std::string debug(const T& v) {
-  auto s = vesk::fmt::format<"{:?}">(v);
-  return std::string(s.as_str().data(), s.as_str().len());
+  return formatted<"{:?}">(v);
 }
 
 TEST(AllocTexts, ErrorDisplayAndDebug) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/text.h"
 #include "vesk/fmt.h"
 
 namespace vesk_test {
@@ -58,8 +59,6 @@ Bytes cat(std::initializer_list<Bytes> parts) {
   for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
-
-std::string str(vesk::Str s) { return std::string(s.data(), s.len()); }
 
 using W = decltype(vesk::fmt::arg<"w">(0));
 using Prec = decltype(vesk::fmt::arg<"p">(0));
@@ -241,12 +240,12 @@ TEST(EncoderTest, LongLiteralsSplitAtCharacterBoundaries) {
   const Case cases[] = {
       {"2- and 3-byte characters across the limit",
        tmpl<LONG_2_3, int>(),
-       str(vesk::fmt::format<LONG_2_3>(7).as_str()),
+       to_std(vesk::fmt::format<LONG_2_3>(7).as_str()),
        std::string(65534, 'a') + "é" + std::string(65531, 'a') + "€",
        {65534, 65533, 3}},
       {"4-byte character across the limit, then exactly 65535 bytes",
        tmpl<LONG_4_EXACT, int>(),
-       str(vesk::fmt::format<LONG_4_EXACT>(7).as_str()),
+       to_std(vesk::fmt::format<LONG_4_EXACT>(7).as_str()),
        std::string(65532, 'a') + "😀" + std::string(65527, 'a') + "😀{}b",
        {65532, 65535, 3}},
   };
@@ -272,8 +271,8 @@ TEST(EncoderTest, StringsWithoutPlaceholdersAreStatic) {
   for (const Case& c : cases) {
     vesk::Option<vesk::Str> s = c.args.as_str();
     ASSERT_TRUE(s.is_some()) << c.format;
-    EXPECT_EQ(str(s.value()), c.text) << c.format;
-    EXPECT_EQ(str(vesk::alloc::fmt::format(c.args).as_str()), c.text) << c.format;
+    EXPECT_EQ(to_std(s.value()), c.text) << c.format;
+    EXPECT_EQ(to_std(vesk::alloc::fmt::format(c.args).as_str()), c.text) << c.format;
   }
   // A placeholder makes it a template.
   int x = 1;
@@ -332,7 +331,7 @@ TEST(EncoderTest, RecordsPointAtTheArgumentsAndTheirTraits) {
                               w16(0),
                               {0x00}});
   EXPECT_EQ(Bytes(args.template_bytes(), args.template_bytes() + expected.size()), expected);
-  EXPECT_EQ(str(vesk::alloc::fmt::format(args).as_str()),
+  EXPECT_EQ(to_std(vesk::alloc::fmt::format(args).as_str()),
             "(3, -4) Point { x: 3, y: -4 } abcdef       (3, -4)");
 
   // A string literal is formatted as its text, without the terminating NUL.
@@ -350,31 +349,31 @@ TEST(EncoderTest, FormatsEndToEnd) {
   using vesk::fmt::format;
   const vesk::Str abc("abc");
   const Case cases[] = {
-      {str(format<"{} + {} = {}">(1, 2, 3).as_str()), "1 + 2 = 3"},
-      {str(format<"[{:5}]">(abc).as_str()), "[abc  ]"},
-      {str(format<"[{:5}]">(42).as_str()), "[   42]"},
-      {str(format<"[{:*^7}]">(abc).as_str()), "[**abc**]"},
-      {str(format<"[{:é^5}]">("x").as_str()), "[ééxéé]"},
-      {str(format<"[{:.2}]">("héllo").as_str()), "[hé]"},
-      {str(format<"[{:>6.2}]">("abcdef").as_str()), "[    ab]"},
-      {str(format<"[{:05}] [{:+}] [{}]">(-42, 5, 7).as_str()), "[-0042] [+5] [7]"},
-      {str(format<"[{:w$}]">("ab", arg<"w">(4)).as_str()), "[ab  ]"},
-      {str(format<"[{:>w$.p$}]">("abcdef", arg<"w">(5), arg<"p">(3)).as_str()), "[  abc]"},
-      {str(format<"[{:.*}]">(2, "abcdef").as_str()), "[ab]"},
-      {str(format<"[{:1$}] [{}]">(7, 3).as_str()), "[  7] [3]"},
-      {str(format<"{0} {0} {1}">("a", "b").as_str()), "a a b"},
-      {str(format<"{1} {0}">("a", "b").as_str()), "b a"},
-      {str(format<"{1} {} {}">("a", "b").as_str()), "b a b"},
-      {str(format<"{name}={name}">(arg<"name">(9)).as_str()), "9=9"},
-      {str(format<"{{{}}} }}{{">(5).as_str()), "{5} }{"},
-      {str(format<"{}{}">(U'é', U'€').as_str()), "é€"},
-      {str(format<"[{:>3}]">(U'x').as_str()), "[  x]"},
-      {str(format<"[{:<6}] [{}]">(true, false).as_str()), "[true  ] [false]"},
+      {to_std(format<"{} + {} = {}">(1, 2, 3).as_str()), "1 + 2 = 3"},
+      {to_std(format<"[{:5}]">(abc).as_str()), "[abc  ]"},
+      {to_std(format<"[{:5}]">(42).as_str()), "[   42]"},
+      {to_std(format<"[{:*^7}]">(abc).as_str()), "[**abc**]"},
+      {to_std(format<"[{:é^5}]">("x").as_str()), "[ééxéé]"},
+      {to_std(format<"[{:.2}]">("héllo").as_str()), "[hé]"},
+      {to_std(format<"[{:>6.2}]">("abcdef").as_str()), "[    ab]"},
+      {to_std(format<"[{:05}] [{:+}] [{}]">(-42, 5, 7).as_str()), "[-0042] [+5] [7]"},
+      {to_std(format<"[{:w$}]">("ab", arg<"w">(4)).as_str()), "[ab  ]"},
+      {to_std(format<"[{:>w$.p$}]">("abcdef", arg<"w">(5), arg<"p">(3)).as_str()), "[  abc]"},
+      {to_std(format<"[{:.*}]">(2, "abcdef").as_str()), "[ab]"},
+      {to_std(format<"[{:1$}] [{}]">(7, 3).as_str()), "[  7] [3]"},
+      {to_std(format<"{0} {0} {1}">("a", "b").as_str()), "a a b"},
+      {to_std(format<"{1} {0}">("a", "b").as_str()), "b a"},
+      {to_std(format<"{1} {} {}">("a", "b").as_str()), "b a b"},
+      {to_std(format<"{name}={name}">(arg<"name">(9)).as_str()), "9=9"},
+      {to_std(format<"{{{}}} }}{{">(5).as_str()), "{5} }{"},
+      {to_std(format<"{}{}">(U'é', U'€').as_str()), "é€"},
+      {to_std(format<"[{:>3}]">(U'x').as_str()), "[  x]"},
+      {to_std(format<"[{:<6}] [{}]">(true, false).as_str()), "[true  ] [false]"},
       // Counts of every integer type.
-      {str(format<"[{:w$}]">(1, arg<"w">(static_cast<unsigned long long>(3))).as_str()), "[  1]"},
-      {str(format<"[{:w$}]">(1, arg<"w">(static_cast<signed char>(3))).as_str()), "[  1]"},
-      {str(format<"[{:w$}]">(1, arg<"w">(static_cast<unsigned short>(3))).as_str()), "[  1]"},
-      {str(format<"[{:w$}]">(1, arg<"w">(0)).as_str()), "[1]"},
+      {to_std(format<"[{:w$}]">(1, arg<"w">(static_cast<unsigned long long>(3))).as_str()), "[  1]"},
+      {to_std(format<"[{:w$}]">(1, arg<"w">(static_cast<signed char>(3))).as_str()), "[  1]"},
+      {to_std(format<"[{:w$}]">(1, arg<"w">(static_cast<unsigned short>(3))).as_str()), "[  1]"},
+      {to_std(format<"[{:w$}]">(1, arg<"w">(0)).as_str()), "[1]"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 

@@ -7,6 +7,7 @@
 
 #include "alloc/src/fmt/format.h"
 #include "core/src/fmt/num.h"
+#include "support/text.h"
 #include "unit/fmt/recording_sink.h"
 #include "vesk/fmt.h"
 
@@ -90,7 +91,7 @@ TEST(IntDisplay, ThroughTemplates) {
   EXPECT_EQ(r.sink.out, "[   42|-0042|00007]");
 
   vesk::alloc::string::String s = vesk::fmt::format<"{:5}|{:+}|{:<5}|">(42, 5, -3);
-  EXPECT_EQ(std::string(s.as_str().data(), s.len()), "   42|+5|-3   |");
+  EXPECT_EQ(to_std(s), "   42|+5|-3   |");
 }
 
 }  // namespace
