@@ -10,6 +10,10 @@
 #include "core/src/fmt/write.h"
 #include "core/src/str/str.h"
 
+namespace vesk::core::num::imp::fmt {
+struct Formatted;
+}  // namespace vesk::core::num::imp::fmt
+
 namespace vesk::core::fmt {
 
 class VESK_EXPORT Formatter {
@@ -23,6 +27,12 @@ class VESK_EXPORT Formatter {
   // Writes a number's digits with sign, optional radix prefix (only with the
   // alternate flag) and padding; default alignment right. `digits` is ASCII.
   Result pad_integral(bool is_nonnegative, str::Str prefix, str::Str digits);
+
+  // Writes a formatted number with width, fill, alignment and zero padding
+  // (zeros between the sign and the parts); default alignment right.
+  Result pad_formatted_parts(const ::vesk::core::num::imp::fmt::Formatted& formatted);
+  // Writes the sign and each part without padding.
+  Result write_formatted_parts(const ::vesk::core::num::imp::fmt::Formatted& formatted);
 
   // Writes `n` fill characters around `content` with the given default
   // alignment, by the shared padding rule.
