@@ -31,6 +31,13 @@ int demo() {
   put(vesk::fmt::format<"{0} and {0} again, then {1}\n">(Str("first"), Str("second")));
   put(vesk::fmt::format<"width from an argument: [{:>w$}]\n">(Str("x"), vesk::fmt::arg<"w">(6)));
   put(vesk::fmt::format<"{{braces}} stay literal\n">());
+  put(vesk::fmt::format<"{:-^40}\n">(Str(" integers ")));
+  put(vesk::fmt::format<"{:#x} {:#o} {:#b} {:#010X}\n">(255, 8, 5, 48879u));
+  put(vesk::fmt::format<"{:x?} {:?} {:x}\n">(255, -17, static_cast<signed char>(-1)));
+  put(vesk::fmt::format<"{:e} {:.2e} {:+.0E}\n">(1234567, 125ULL, 99));
+  put(vesk::fmt::format<"{}\n{}\n">(vesk::u128::max(), vesk::i128::min()));
+  int local = 0;
+  put(vesk::fmt::format<"an address: {:#p}\n">(&local));
   return 0;
 }
 
