@@ -52,7 +52,7 @@ Result Formatter::pad_formatted_parts(const ::vesk::core::num::imp::fmt::Formatt
   usize width = options_.width;
   if (options_.get_sign_aware_zero_pad()) {
     // The sign goes first; zeros fill between it and the digits.
-    VESK_TRY_FMT(buf_.write_str(rest.sign));
+    if (!rest.sign.is_empty()) VESK_TRY_FMT(buf_.write_str(rest.sign));
     width = width > rest.sign.len() ? width - rest.sign.len() : 0;
     rest.sign = str::Str();
     options_.flags = (options_.flags & ~(flags::FILL_MASK | flags::ALIGN_MASK)) | U'0' |

@@ -90,8 +90,7 @@ struct alignas(16) i128 {
   u128 bits;
 
   constexpr i128() = default;
-  constexpr i128(i64 value)
-      : bits(u128::from_parts(value < 0 ? ~u64{0} : 0, static_cast<u64>(value))) {}
+  constexpr i128(i64 value) : bits(u128::from_parts(value < 0 ? ~u64{0} : 0, static_cast<u64>(value))) {}
   static constexpr i128 from_bits(u128 bits) {
     i128 v;
     v.bits = bits;

@@ -59,7 +59,8 @@ inline usize fmt_u32(u32 n, u8* buf, usize end) {
 // floor(n / 10^8) for every 64-bit n: n >> 8 (10^8 = 2^8 * 390625) times
 // ceil(2^82 / 390625), high 64 bits, shifted right by 18. The rounding error of
 // the reciprocal times n >> 8 (below 2^56) stays under 2^82, so it is exact.
-inline constexpr u64 RECIP_390625 = core::num::u128::from_parts(1u << 18, 0).div_rem_u32(390625).quotient.lo + 1;
+inline constexpr u64 RECIP_390625 =
+    core::num::u128::from_parts(1u << 18, 0).div_rem_u32(390625).quotient.lo + 1;
 
 inline u64 div_1e8(u64 n) { return core::num::u128::mul_64x64(n >> 8, RECIP_390625).hi >> 18; }
 

@@ -119,15 +119,15 @@ Str format_into_buffer(T v, NumBuffer& out) {
 
 }  // namespace
 
-#define VESK_INT_IMPLS(T)                                                                           \
-  Result Display<T>::fmt(const T& self, Formatter& f) { return display(self, f); }                  \
-  Result Debug<T>::fmt(const T& self, Formatter& f) { return debug(self, f); }                      \
+#define VESK_INT_IMPLS(T)                                                                             \
+  Result Display<T>::fmt(const T& self, Formatter& f) { return display(self, f); }                    \
+  Result Debug<T>::fmt(const T& self, Formatter& f) { return debug(self, f); }                        \
   Result LowerHex<T>::fmt(const T& self, Formatter& f) { return radix<4>(self, LOWER_HEX, "0x", f); } \
   Result UpperHex<T>::fmt(const T& self, Formatter& f) { return radix<4>(self, UPPER_HEX, "0x", f); } \
   Result Octal<T>::fmt(const T& self, Formatter& f) { return radix<3>(self, LOWER_HEX, "0o", f); }    \
   Result Binary<T>::fmt(const T& self, Formatter& f) { return radix<1>(self, LOWER_HEX, "0b", f); }   \
-  Result LowerExp<T>::fmt(const T& self, Formatter& f) { return exp(self, false, f); }              \
-  Result UpperExp<T>::fmt(const T& self, Formatter& f) { return exp(self, true, f); }               \
+  Result LowerExp<T>::fmt(const T& self, Formatter& f) { return exp(self, false, f); }                \
+  Result UpperExp<T>::fmt(const T& self, Formatter& f) { return exp(self, true, f); }                 \
   Str num::format_into(T value, NumBuffer& buf) { return format_into_buffer(value, buf); }
 VESK_INT_IMPLS(signed char)
 VESK_INT_IMPLS(unsigned char)
