@@ -112,6 +112,24 @@ core::fmt::Result thunk(const void* value, core::fmt::Formatter* f) {
 
 // Makes a missing trait a compile error that names the trait and the
 // placeholder that asks for it; T is in the instantiation note.
+// The record's formatting function. When the implementation has exactly the
+// record's shape (a reference is passed as a pointer), the record points at
+// the implementation itself, as the records of compiled code do, and the call
+// skips a forwarding thunk; otherwise a thunk adapts the argument.
+template <TraitId Id, class T>
+core::fmt::FmtFn formatting_function() {
+  if constexpr (::std::is_array_v<T>) {
+    return &thunk<Id, T>;
+  } else {
+    using Impl = typename TraitOf<Id, T>::type;
+    if constexpr (::std::is_same_v<decltype(&Impl::fmt),
+                                   core::fmt::Result (*)(const T&, core::fmt::Formatter&)>)
+      return reinterpret_cast<core::fmt::FmtFn>(reinterpret_cast<void (*)()>(&Impl::fmt));
+    else
+      return &thunk<Id, T>;
+  }
+}
+
 template <TraitId Id, class T>
 constexpr bool report_missing_trait() {
   static_assert(Id != TraitId::Display,
@@ -179,7 +197,8 @@ core::fmt::rt::Argument make_record(const void* const* values) {
     static_assert(report_missing_trait<D.trait, V>());
     return core::fmt::rt::Argument::from_count(0);
   } else {
-    return core::fmt::rt::Argument::new_value(static_cast<const void*>(&v), &thunk<D.trait, V>);
+    return core::fmt::rt::Argument::new_value(static_cast<const void*>(&v),
+                                              formatting_function<D.trait, V>());
   }
 }
 

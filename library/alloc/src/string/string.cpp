@@ -17,8 +17,6 @@ String String::from(Str text) {
   return s;
 }
 
-void String::push_str(Str text) { vec_.extend_from_slice(text.bytes(), text.len()); }
-
 void String::push(char32_t c) {
   usize n = core::char_::len_utf8(static_cast<u32>(c));
   vec_.reserve(n);

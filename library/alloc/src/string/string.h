@@ -22,7 +22,7 @@ class VESK_EXPORT String {
   const u8* bytes() const { return vec_.data(); }
   Str as_str() const { return Str::from_utf8_unchecked(vec_.data(), vec_.len()); }
 
-  void push_str(Str text);
+  void push_str(Str text) { vec_.extend_from_slice(text.bytes(), text.len()); }
   void push(char32_t c);
   void reserve(usize additional) { vec_.reserve(additional); }
   void clear() { vec_.clear(); }

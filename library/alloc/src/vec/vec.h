@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "alloc/src/raw_vec/raw_vec.h"
+#include "core/src/ptr/copy.h"
 
 namespace vesk::alloc::vec {
 
@@ -57,7 +58,8 @@ class Vec {
   // Appends copies of n trivially copyable elements.
   void extend_from_slice(const T* items, usize n) requires ::std::is_trivially_copyable_v<T> {
     reserve(n);
-    if (n != 0) __builtin_memcpy(data() + len_, items, n * sizeof(T));
+    core::ptr::copy_nonoverlapping(reinterpret_cast<u8*>(data() + len_), reinterpret_cast<const u8*>(items),
+                                   n * sizeof(T));
     len_ += n;
   }
 

@@ -58,13 +58,25 @@ Result Formatter::pad(str::Str text) {
                 [&] { return buf_.write_str(text); });
 }
 
-Result Formatter::write_prefix(char32_t sign, str::Str prefix) {
-  if (sign != 0) VESK_TRY_FMT(buf_.write_char(sign));
-  if (!prefix.is_empty()) return buf_.write_str(prefix);
+namespace {
+
+inline Result sign_and_prefix(DynWrite buf, char32_t sign, str::Str prefix) {
+  if (sign != 0) VESK_TRY_FMT(buf.write_char(sign));
+  if (!prefix.is_empty()) return buf.write_str(prefix);
   return Result::Ok;
 }
 
+}  // namespace
+
+Result Formatter::write_prefix(char32_t sign, str::Str prefix) { return sign_and_prefix(buf_, sign, prefix); }
+
 Result Formatter::pad_integral(bool is_nonnegative, str::Str prefix, str::Str digits) {
+  // The common case: no width, no '+', no '#': the digits, after a '-'.
+  if (options_.width == 0 && (options_.flags & (flags::SIGN_PLUS | flags::ALTERNATE)) == 0) {
+    if (!is_nonnegative) VESK_TRY_FMT(buf_.write_char(U'-'));
+    return buf_.write_str(digits);
+  }
+
   char32_t sign = 0;
   usize width = digits.len();
   if (!is_nonnegative) {
@@ -81,7 +93,7 @@ Result Formatter::pad_integral(bool is_nonnegative, str::Str prefix, str::Str di
 
   u16 min = options_.width;
   if (width >= min) {
-    VESK_TRY_FMT(write_prefix(sign, prefix));
+    VESK_TRY_FMT(sign_and_prefix(buf_, sign, prefix));
     return buf_.write_str(digits);
   }
   u16 n = static_cast<u16>(min - width);
@@ -90,14 +102,14 @@ Result Formatter::pad_integral(bool is_nonnegative, str::Str prefix, str::Str di
     // back only when every write succeeded.
     FormattingOptions saved = options_;
     options_.flags = (options_.flags & 0x9FE00000u) | 0x20000030u;
-    VESK_TRY_FMT(write_prefix(sign, prefix));
+    VESK_TRY_FMT(sign_and_prefix(buf_, sign, prefix));
     VESK_TRY_FMT(write_fill(n));
     VESK_TRY_FMT(buf_.write_str(digits));
     options_ = saved;
     return Result::Ok;
   }
   return padded(n, Alignment::Right, [&] {
-    VESK_TRY_FMT(write_prefix(sign, prefix));
+    VESK_TRY_FMT(sign_and_prefix(buf_, sign, prefix));
     return buf_.write_str(digits);
   });
 }

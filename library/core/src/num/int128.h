@@ -55,13 +55,16 @@ struct alignas(16) u128 {
     return p;
   }
 
-  // The full 128-bit product of two 64-bit values.
+  // The full 128-bit product of two 64-bit values, from four 32 x 32 -> 64
+  // multiplications (one instruction each on this target).
   static constexpr u128 mul_64x64(u64 a, u64 b) {
-    u64 a0 = static_cast<u32>(a), a1 = a >> 32, b0 = static_cast<u32>(b), b1 = b >> 32;
-    u64 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    u32 a0 = static_cast<u32>(a), a1 = static_cast<u32>(a >> 32);
+    u32 b0 = static_cast<u32>(b), b1 = static_cast<u32>(b >> 32);
+    u64 p00 = mul_32x32(a0, b0), p01 = mul_32x32(a0, b1), p10 = mul_32x32(a1, b0), p11 = mul_32x32(a1, b1);
     u64 mid = (p00 >> 32) + static_cast<u32>(p01) + static_cast<u32>(p10);
     return from_parts(p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | static_cast<u32>(p00));
   }
+  static constexpr u64 mul_32x32(u32 a, u32 b) { return static_cast<u64>(a) * b; }
 
   // Quotient and remainder by a 32-bit divisor (long division by 32-bit limbs).
   struct DivRem;

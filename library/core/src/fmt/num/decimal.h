@@ -19,10 +19,7 @@ inline constexpr char DEC_DIGITS_LUT[201] =
     "6061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-inline void write_pair(u8* at, u32 v) {
-  at[0] = static_cast<u8>(DEC_DIGITS_LUT[2 * v]);
-  at[1] = static_cast<u8>(DEC_DIGITS_LUT[2 * v + 1]);
-}
+inline void write_pair(u8* at, u32 v) { __builtin_memcpy(at, DEC_DIGITS_LUT + 2 * v, 2); }
 
 // Four digits of v < 10000, with leading zeros; quad / 100 in 16-bit arithmetic.
 inline void write_quad(u8* at, u32 quad) {
@@ -39,7 +36,7 @@ inline void write_eight(u8* at, u32 v) {
 }
 
 // The digits of a 32-bit value (also 8-bit, 16-bit and pointer-sized ones).
-inline usize fmt_u32(u32 n, u8* buf, usize end) {
+[[gnu::always_inline]] inline usize fmt_u32(u32 n, u8* buf, usize end) {
   usize pos = end;
   while (n > 999) {
     u32 quad = n % 10000;
@@ -65,7 +62,7 @@ inline constexpr u64 RECIP_390625 =
 inline u64 div_1e8(u64 n) { return core::num::u128::mul_64x64(n >> 8, RECIP_390625).hi >> 18; }
 
 // The digits of a 64-bit value: up to three 32-bit pieces of 8, 8 and 4 digits.
-inline usize fmt_u64(u64 n, u8* buf, usize end) {
+[[gnu::always_inline]] inline usize fmt_u64(u64 n, u8* buf, usize end) {
   if (n <= 0xFFFFFFFFu) return fmt_u32(static_cast<u32>(n), buf, end);
   u64 q = div_1e8(n);
   write_eight(buf + end - 8, static_cast<u32>(n - q * 100000000));

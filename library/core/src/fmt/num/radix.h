@@ -10,9 +10,41 @@ namespace vesk::core::fmt::num::imp {
 inline constexpr char LOWER_HEX[] = "0123456789abcdef";
 inline constexpr char UPPER_HEX[] = "0123456789ABCDEF";
 
+// "00" "01" ... "ff": two hexadecimal digits per byte value, in both cases.
+struct HexPairs {
+  char lower[512];
+  char upper[512];
+};
+inline constexpr HexPairs HEX_PAIRS = [] {
+  HexPairs t{};
+  for (u32 v = 0; v < 256; ++v) {
+    t.lower[2 * v] = LOWER_HEX[v >> 4];
+    t.lower[2 * v + 1] = LOWER_HEX[v & 15];
+    t.upper[2 * v] = UPPER_HEX[v >> 4];
+    t.upper[2 * v + 1] = UPPER_HEX[v & 15];
+  }
+  return t;
+}();
+
 template <u32 Bits>
-usize fmt_radix_u32(u32 x, const char* alphabet, u8* buf, usize end) {
+[[gnu::always_inline]] inline usize fmt_radix_u32(u32 x, const char* alphabet, u8* buf, usize end) {
   usize pos = end;
+  if constexpr (Bits == 4) {
+    // Hexadecimal: a byte (two digits) per table lookup.
+    const char* pairs = alphabet == UPPER_HEX ? HEX_PAIRS.upper : HEX_PAIRS.lower;
+    while (x > 0xFF) {
+      pos -= 2;
+      __builtin_memcpy(buf + pos, pairs + 2 * (x & 0xFF), 2);
+      x >>= 8;
+    }
+    if (x > 0xF) {
+      pos -= 2;
+      __builtin_memcpy(buf + pos, pairs + 2 * x, 2);
+    } else {
+      buf[--pos] = static_cast<u8>(alphabet[x]);
+    }
+    return pos;
+  }
   do {
     buf[--pos] = static_cast<u8>(alphabet[x & ((1u << Bits) - 1)]);
     x >>= Bits;
