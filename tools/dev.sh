@@ -6,7 +6,8 @@
 #   tools/dev.sh test-sanitize   the same under AddressSanitizer + UndefinedBehaviorSanitizer
 #   tools/dev.sh format          reformat the sources with clang-format
 #   tools/dev.sh format-check    fail when a source is not formatted
-#   tools/dev.sh bench           build and run the benchmarks
+#   tools/dev.sh bench [flags]   build and run the benchmarks (flags go to each program,
+#                                e.g. --benchmark_repetitions=5 --benchmark_filter=u64)
 #
 # Each command first installs what a fresh Debian machine lacks (as root, or
 # through sudo), then configures and builds with the matching CMake preset.
@@ -80,10 +81,10 @@ case "${1:-}" in
   bench)
     ensure "${build_packages[@]}" "${bench_packages[@]}"
     build bench
-    for b in build/bench/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    for b in build/bench/bench/bench_*; do [ -x "$b" ] && "$b" "${@:2}"; done
     ;;
   *)
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
