@@ -61,7 +61,7 @@ typename Bits<T>::Unsigned magnitude(T v) {
 
 // Decimal digits of the magnitude, written backwards from `end`.
 template <class U>
-usize decimal(U m, u8* buf, usize end) {
+[[gnu::always_inline]] inline usize decimal(U m, u8* buf, usize end) {
   if constexpr (sizeof(U) <= 4)
     return num::imp::fmt_u32(m, buf, end);
   else if constexpr (sizeof(U) == 8)
@@ -71,7 +71,7 @@ usize decimal(U m, u8* buf, usize end) {
 }
 
 template <class T>
-Result display(const T& v, Formatter& f) {
+[[gnu::always_inline]] inline Result display(const T& v, Formatter& f) {
   u8 buf[39];
   usize start = decimal(magnitude(v), buf, sizeof buf);
   return f.pad_integral(!is_negative(v), "", Str::from_utf8_unchecked(buf + start, sizeof buf - start));
@@ -111,7 +111,7 @@ Result debug(const T& v, Formatter& f) {
 }
 
 template <class T>
-Str format_into_buffer(T v, NumBuffer& out) {
+[[gnu::always_inline]] inline Str format_into_buffer(T v, NumBuffer& out) {
   usize start = decimal(magnitude(v), out.buf, sizeof out.buf);
   if (is_negative(v)) out.buf[--start] = '-';
   return Str::from_utf8_unchecked(out.buf + start, sizeof out.buf - start);
