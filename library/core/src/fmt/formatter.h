@@ -27,6 +27,13 @@ class VESK_EXPORT Formatter {
   // Writes a number's digits with sign, optional radix prefix (only with the
   // alternate flag) and padding; default alignment right. `digits` is ASCII.
   Result pad_integral(bool is_nonnegative, str::Str prefix, str::Str digits);
+  // pad_integral with its common case inline: no width, no '+', no '#'.
+  Result pad_integral_inline(bool is_nonnegative, str::Str prefix, str::Str digits) {
+    if (options_.width == 0 && (options_.flags & (flags::SIGN_PLUS | flags::ALTERNATE)) == 0 &&
+        is_nonnegative)
+      return buf_.write_str(digits);
+    return pad_integral(is_nonnegative, prefix, digits);
+  }
 
   // Writes a formatted number with width, fill, alignment and zero padding
   // (zeros between the sign and the parts); default alignment right.

@@ -74,7 +74,8 @@ template <class T>
 [[gnu::always_inline]] inline Result display(const T& v, Formatter& f) {
   u8 buf[39];
   usize start = decimal(magnitude(v), buf, sizeof buf);
-  return f.pad_integral(!is_negative(v), "", Str::from_utf8_unchecked(buf + start, sizeof buf - start));
+  return f.pad_integral_inline(!is_negative(v), "",
+                               Str::from_utf8_unchecked(buf + start, sizeof buf - start));
 }
 
 template <u32 Digit, class T>
@@ -88,7 +89,7 @@ Result radix(const T& v, const char* alphabet, Str prefix, Formatter& f) {
     start = num::imp::fmt_radix_u64<Digit>(u, alphabet, buf, sizeof buf);
   else
     start = num::imp::fmt_radix_u128<Digit>(u, alphabet, buf, sizeof buf);
-  return f.pad_integral(true, prefix, Str::from_utf8_unchecked(buf + start, sizeof buf - start));
+  return f.pad_integral_inline(true, prefix, Str::from_utf8_unchecked(buf + start, sizeof buf - start));
 }
 
 template <class T>
