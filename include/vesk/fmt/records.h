@@ -19,7 +19,7 @@ struct Compiled {
   static constexpr usize n_args = sizeof...(A);
   static constexpr usize max_pieces = piece_bound(S.data, S.size);
   static constexpr Parsed<S.size, max_pieces> parsed =
-      Parser<S.size, max_pieces>{S.data, S.size, arg_info, n_args}.run();
+      Parser<S.size, max_pieces>{S.data, S.size, arg_info, n_args, 0, 0, {}}.run();
   static constexpr Plan<max_pieces> plan = make_plan(parsed, arg_info);
   static constexpr Diagnostic diagnostic =
       parsed.diagnostic.problem != Problem::None ? parsed.diagnostic : plan.diagnostic;

@@ -28,8 +28,8 @@ struct alignas(16) u128 {
   friend constexpr bool operator>=(u128 a, u128 b) { return !(a < b); }
 
   friend constexpr u128 operator+(u128 a, u128 b) {
-    u64 lo = a.lo + b.lo;
-    return from_parts(a.hi + b.hi + (lo < a.lo ? 1 : 0), lo);
+    u64 low = a.lo + b.lo;
+    return from_parts(a.hi + b.hi + (low < a.lo ? 1 : 0), low);
   }
   friend constexpr u128 operator-(u128 a, u128 b) {
     return from_parts(a.hi - b.hi - (a.lo < b.lo ? 1 : 0), a.lo - b.lo);

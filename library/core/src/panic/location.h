@@ -15,11 +15,19 @@ struct Location {
   u32 line;
   u32 col;
 
-  // The position of the call that evaluates this default argument.
+  // The position of the call that evaluates this default argument. GCC has
+  // no column builtin; clang 14 has no std::source_location.
+#if defined(__clang__)
+  static constexpr Location caller(const char* file = __builtin_FILE(), u32 line = __builtin_LINE(),
+                                   u32 col = __builtin_COLUMN()) {
+    return Location{str::Str(file, __builtin_strlen(file)), line, col};
+  }
+#else
   static constexpr Location caller(::std::source_location here = ::std::source_location::current()) {
     const char* file = here.file_name();
     return Location{str::Str(file, __builtin_strlen(file)), here.line(), here.column()};
   }
+#endif
 
   friend constexpr bool operator==(const Location&, const Location&) = default;
 };

@@ -17,21 +17,18 @@ using core::num::u128;
 using num::imp::LOWER_HEX;
 using num::imp::UPPER_HEX;
 
-// The unsigned type of the same width, and whether the type is signed.
+// The unsigned type of the same width.
 template <class T>
 struct Bits {
   using Unsigned = ::std::make_unsigned_t<T>;
-  static constexpr bool is_signed = ::std::is_signed_v<T>;
 };
 template <>
 struct Bits<u128> {
   using Unsigned = u128;
-  static constexpr bool is_signed = false;
 };
 template <>
 struct Bits<i128> {
   using Unsigned = u128;
-  static constexpr bool is_signed = true;
 };
 
 template <class T>
@@ -46,7 +43,7 @@ template <class T>
 bool is_negative(T v) {
   if constexpr (::std::is_same_v<T, i128>)
     return v.is_negative();
-  else if constexpr (Bits<T>::is_signed)
+  else if constexpr (::std::is_signed_v<T>)
     return v < 0;
   else
     return false;
