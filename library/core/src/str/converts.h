@@ -11,5 +11,6 @@ namespace vesk::core::str::converts {
 
 // The same bytes as text, or where and how they fail.
 VESK_EXPORT Result<Str, Utf8Error> from_utf8(const u8* bytes, usize len);
+VESK_EXPORT Result<StrMut, Utf8Error> from_utf8_mut(u8* bytes, usize len);
 
 }  // namespace vesk::core::str::converts

@@ -1,5 +1,7 @@
 #include "core/src/str/count.h"
 
+#include "core/src/str/count_sse2.h"
+
 namespace vesk::core::str::count {
 
 namespace {
@@ -36,6 +38,12 @@ usize do_count_chars(Str text) {
   const u8* bytes = text.bytes();
   usize len = text.len();
   if (len < 16) return char_count_general_case(bytes, len);
+  if (len >= 64) {
+    // Long texts: whole 16-byte blocks with SSE2, the tail byte by byte.
+    usize blocks = len / 16;
+    return sse2::count_blocks(bytes, blocks) +
+           char_count_general_case(bytes + blocks * 16, len - blocks * 16);
+  }
 
   usize head = (4 - (reinterpret_cast<usize>(bytes) & 3)) & 3;
   usize words = (len - head) / 4;

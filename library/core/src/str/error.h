@@ -3,6 +3,7 @@
 // could still have been completed.
 #pragma once
 
+#include "core/src/fmt/traits.h"
 #include "core/src/option/option.h"
 #include "core/src/primitive.h"
 
@@ -14,3 +15,12 @@ struct Utf8Error {
 };
 
 }  // namespace vesk::core::str
+
+namespace vesk::core::fmt {
+// "invalid utf-8 sequence of {n} bytes from index {valid}", or
+// "incomplete utf-8 byte sequence from index {valid}".
+template <>
+struct Display<str::Utf8Error> {
+  VESK_EXPORT static Result fmt(const str::Utf8Error& self, Formatter& f);
+};
+}  // namespace vesk::core::fmt

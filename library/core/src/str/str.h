@@ -41,6 +41,14 @@ class Str {
 
 static_assert(sizeof(Str) == 8);
 
+// A mutable text slice: bytes that hold UTF-8 and may be changed in place
+// (keeping them UTF-8 is the writer's duty).
+struct StrMut {
+  u8* ptr;
+  usize len;
+  Str as_str() const { return Str::from_utf8_unchecked(ptr, len); }
+};
+
 }  // namespace vesk::core::str
 
 namespace vesk {

@@ -1,38 +1,17 @@
+#include "core/src/str/validations.h"
+
+#include "core/src/str/ascii_sse2.h"
 #include "core/src/str/converts.h"
 
 namespace vesk::core::str::converts {
 
 namespace {
 
-// Sequence length by first byte: 0 for bytes that never start one.
-constexpr u8 width_of(u8 b) {
-  if (b < 0x80) return 1;
-  if (b < 0xC2) return 0;
-  if (b < 0xE0) return 2;
-  if (b < 0xF0) return 3;
-  if (b < 0xF5) return 4;
-  return 0;
-}
+using validations::is_continuation;
+using validations::second_byte_ok;
+using validations::utf8_char_width;
 
-constexpr bool is_continuation(u8 b) { return (b & 0xC0) == 0x80; }
-
-// The allowed range of the second byte of a 3- or 4-byte sequence.
-constexpr bool second_byte_ok(u8 first, u8 second) {
-  switch (first) {
-    case 0xE0:
-      return second >= 0xA0 && second <= 0xBF;
-    case 0xED:
-      return second >= 0x80 && second <= 0x9F;
-    case 0xF0:
-      return second >= 0x90 && second <= 0xBF;
-    case 0xF4:
-      return second >= 0x80 && second <= 0x8F;
-    default:
-      return is_continuation(second);
-  }
-}
-
-constexpr u32 ASCII_MASK = 0x80808080;
+Result<Str, Utf8Error> fail(usize at, option::Option<u8> len) { return Err(Utf8Error{at, len}); }
 
 }  // namespace
 
@@ -41,39 +20,38 @@ Result<Str, Utf8Error> from_utf8(const u8* bytes, usize len) {
   while (i < len) {
     u8 first = bytes[i];
     if (first < 0x80) {
-      // Aligned ASCII runs are skipped two words at a time.
-      if ((reinterpret_cast<usize>(bytes + i) & 3) == 0) {
-        while (i + 8 <= len) {
-          u32 a, b;
-          __builtin_memcpy(&a, bytes + i, 4);
-          __builtin_memcpy(&b, bytes + i + 4, 4);
-          if (((a | b) & ASCII_MASK) != 0) break;
-          i += 8;
-        }
-        while (i < len && bytes[i] < 0x80) ++i;
-      } else {
+      // A lone ASCII byte between other characters is common; runs of 16 or
+      // more are skipped by blocks.
+      if (i + 1 < len && bytes[i + 1] >= 0x80) {
         ++i;
+        continue;
       }
+      i = ascii::run_end(bytes, i + 1, len);
       continue;
     }
-    auto fail = [&](option::Option<u8> n) -> Result<Str, Utf8Error> { return Err(Utf8Error{i, n}); };
-    u8 w = width_of(first);
-    if (w == 0) return fail(u8{1});
-    if (i + 1 >= len) return fail(option::None);
+    u8 w = utf8_char_width(first);
+    if (w == 0) return fail(i, u8{1});
+    if (i + 1 >= len) return fail(i, option::None);
     if (w == 2) {
-      if (!is_continuation(bytes[i + 1])) return fail(u8{1});
+      if (!is_continuation(bytes[i + 1])) return fail(i, u8{1});
     } else {
-      if (!second_byte_ok(first, bytes[i + 1])) return fail(u8{1});
-      if (i + 2 >= len) return fail(option::None);
-      if (!is_continuation(bytes[i + 2])) return fail(u8{2});
+      if (!second_byte_ok(first, bytes[i + 1])) return fail(i, u8{1});
+      if (i + 2 >= len) return fail(i, option::None);
+      if (!is_continuation(bytes[i + 2])) return fail(i, u8{2});
       if (w == 4) {
-        if (i + 3 >= len) return fail(option::None);
-        if (!is_continuation(bytes[i + 3])) return fail(u8{3});
+        if (i + 3 >= len) return fail(i, option::None);
+        if (!is_continuation(bytes[i + 3])) return fail(i, u8{3});
       }
     }
     i += w;
   }
   return Ok(Str::from_utf8_unchecked(bytes, len));
+}
+
+Result<StrMut, Utf8Error> from_utf8_mut(u8* bytes, usize len) {
+  auto r = from_utf8(bytes, len);
+  if (r.is_err()) return Err(r.error());
+  return Ok(StrMut{bytes, len});
 }
 
 }  // namespace vesk::core::str::converts

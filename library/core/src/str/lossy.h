@@ -1,0 +1,37 @@
+// Splitting arbitrary bytes into valid UTF-8 runs and the invalid pieces
+// between them: each chunk is a valid text followed by 0 to 3 bytes that do
+// not form a character.
+#pragma once
+
+#include "core/src/export.h"
+#include "core/src/option/option.h"
+#include "core/src/str/str.h"
+
+namespace vesk::core::str::lossy {
+
+struct Utf8Chunk {
+  Str valid;
+  const u8* invalid_ptr;
+  usize invalid_len;
+
+  bool has_invalid() const { return invalid_len != 0; }
+};
+
+class VESK_EXPORT Utf8Chunks {
+ public:
+  Utf8Chunks(const u8* bytes, usize len) : source_(bytes), len_(len) {}
+
+  // The next chunk, or none when the input is exhausted (an empty input gives
+  // none at once). A sequence cut off by the end of the input is invalid.
+  Option<Utf8Chunk> next();
+
+  // What is left to chunk.
+  const u8* rest() const { return source_; }
+  usize rest_len() const { return len_; }
+
+ private:
+  const u8* source_;
+  usize len_;
+};
+
+}  // namespace vesk::core::str::lossy
