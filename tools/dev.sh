@@ -8,6 +8,7 @@
 #   tools/dev.sh format-check    fail when a source is not formatted
 #   tools/dev.sh bench [flags]   build and run the benchmarks (flags go to each program,
 #                                e.g. --benchmark_repetitions=5 --benchmark_filter=u64)
+#   tools/dev.sh fuzz [name] [s] fuzz every target (or one) for s seconds each (default 60)
 #
 # Each command first installs what a fresh Debian machine lacks (as root, or
 # through sudo), then configures and builds with the matching CMake preset.
@@ -21,6 +22,7 @@ build_packages=(g++-multilib cmake make)
 test_packages=(libgtest-dev:i386 libc6-dbg:i386)
 sanitize_packages=(lib32asan8 lib32ubsan1)
 format_packages=(clang-format)
+fuzz_packages=(clang-14 libclang-rt-14-dev)
 bench_packages=(libbenchmark-dev:i386 libfmt-dev:i386 libdouble-conversion-dev:i386 libdragonbox-dev:i386
                 libfast-float-dev)
 
@@ -83,8 +85,23 @@ case "${1:-}" in
     build bench
     for b in build/bench/bench/bench_*; do [ -x "$b" ] && "$b" "${@:2}"; done
     ;;
+  fuzz)
+    ensure "${build_packages[@]}" "${fuzz_packages[@]}"
+    seconds=${3:-60}
+    cmake --preset fuzz >/dev/null
+    for src in tests/fuzz/*.cpp; do
+      name=$(basename "$src" .cpp)
+      [ "$name" = replay_main ] && continue
+      [ -n "${2:-}" ] && [ "$2" != "$name" ] && continue
+      cmake --build --preset fuzz -j "$jobs" --target "fuzz_$name"
+      # New inputs go to a scratch corpus; the committed one is only read.
+      mkdir -p "build/fuzz/corpus/$name"
+      "build/fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+        "build/fuzz/corpus/$name" "tests/fuzz/corpus/$name"
+    done
+    ;;
   *)
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -20,35 +20,45 @@ inline constexpr NoneType None{0};
 // Raises the given text.
 [[noreturn]] VESK_EXPORT void expect_failed(str::Str message, const panic::Location& location);
 
-template <class T>
-class [[nodiscard]] Option {
- public:
-  constexpr Option() : empty_(), some_(false) {}
-  constexpr Option(NoneType) : Option() {}
-  constexpr Option(const T& value) : value_(value), some_(true) {}
-  constexpr Option(T&& value) : value_(static_cast<T&&>(value)), some_(true) {}
+namespace detail {
 
-  constexpr Option(const Option& other) requires ::std::is_trivially_copy_constructible_v<T>
-  = default;
-  constexpr Option(const Option& other) requires(!::std::is_trivially_copy_constructible_v<T> &&
-                                                 ::std::is_copy_constructible_v<T>)
-      : empty_(), some_(other.some_) {
+// The storage of an Option: trivially copyable when T is, otherwise with
+// user-written copy, move and destruction (a base, so that the triviality
+// follows without constrained special members).
+template <class T, bool Trivial = ::std::is_trivially_copyable_v<T>>
+struct OptionStorage {
+  struct Empty {};
+  union {
+    Empty empty_;
+    T value_;
+  };
+  bool some_;
+
+  constexpr OptionStorage() : empty_(), some_(false) {}
+  constexpr OptionStorage(const T& v) : value_(v), some_(true) {}
+  constexpr OptionStorage(T&& v) : value_(static_cast<T&&>(v)), some_(true) {}
+  constexpr void reset() { some_ = false; }
+};
+
+template <class T>
+struct OptionStorage<T, false> {
+  struct Empty {};
+  union {
+    Empty empty_;
+    T value_;
+  };
+  bool some_;
+
+  constexpr OptionStorage() : empty_(), some_(false) {}
+  constexpr OptionStorage(const T& v) : value_(v), some_(true) {}
+  constexpr OptionStorage(T&& v) : value_(static_cast<T&&>(v)), some_(true) {}
+  constexpr OptionStorage(const OptionStorage& other) : empty_(), some_(other.some_) {
     if (some_) ::new (&value_) T(other.value_);
   }
-  constexpr Option(Option&& other) requires ::std::is_trivially_move_constructible_v<T>
-  = default;
-  constexpr Option(Option&& other) requires(!::std::is_trivially_move_constructible_v<T>)
-      : empty_(), some_(other.some_) {
+  constexpr OptionStorage(OptionStorage&& other) : empty_(), some_(other.some_) {
     if (some_) ::new (&value_) T(static_cast<T&&>(other.value_));
   }
-  constexpr Option& operator=(const Option& other) requires ::std::is_trivially_copy_assignable_v<T> &&
-      ::std::is_trivially_destructible_v<T>
-  = default;
-  constexpr Option& operator=(Option&& other) requires ::std::is_trivially_move_assignable_v<T> &&
-      ::std::is_trivially_destructible_v<T>
-  = default;
-  constexpr Option& operator=(Option&& other) requires(!(::std::is_trivially_move_assignable_v<T> &&
-                                                         ::std::is_trivially_destructible_v<T>)) {
+  constexpr OptionStorage& operator=(OptionStorage&& other) {
     if (this != &other) {
       reset();
       if (other.some_) {
@@ -58,45 +68,57 @@ class [[nodiscard]] Option {
     }
     return *this;
   }
-
-  constexpr ~Option() requires ::std::is_trivially_destructible_v<T>
-  = default;
-  constexpr ~Option() noexcept(false) requires(!::std::is_trivially_destructible_v<T>) { reset(); }
-
-  constexpr bool is_some() const { return some_; }
-  constexpr bool is_none() const { return !some_; }
-
-  // The contained value; the caller has checked is_some().
-  constexpr T& value() & { return value_; }
-  constexpr const T& value() const& { return value_; }
-  constexpr T&& value() && { return static_cast<T&&>(value_); }
-
-  constexpr T unwrap(const panic::Location& location = panic::Location::caller()) && {
-    if (!some_) unwrap_failed(location);
-    return static_cast<T&&>(value_);
+  constexpr OptionStorage& operator=(const OptionStorage& other) {
+    if (this != &other) {
+      reset();
+      if (other.some_) {
+        ::new (&value_) T(other.value_);
+        some_ = true;
+      }
+    }
+    return *this;
   }
-  constexpr T unwrap_or(T fallback) && { return some_ ? static_cast<T&&>(value_) : fallback; }
+  constexpr ~OptionStorage() noexcept(false) { reset(); }
 
-  friend constexpr bool operator==(const Option& a, const Option& b) requires requires(const T& x) { x == x; }
-  {
-    if (a.some_ != b.some_) return false;
-    return !a.some_ || a.value_ == b.value_;
-  }
-
- private:
   constexpr void reset() {
     if (some_) {
       some_ = false;
       value_.~T();
     }
   }
+};
 
-  struct Empty {};
-  union {
-    Empty empty_;
-    T value_;
-  };
-  bool some_;
+}  // namespace detail
+
+template <class T>
+class [[nodiscard]] Option : private detail::OptionStorage<T> {
+  using Base = detail::OptionStorage<T>;
+
+ public:
+  constexpr Option() = default;
+  constexpr Option(NoneType) : Base() {}
+  constexpr Option(const T& value) : Base(value) {}
+  constexpr Option(T&& value) : Base(static_cast<T&&>(value)) {}
+
+  constexpr bool is_some() const { return this->some_; }
+  constexpr bool is_none() const { return !this->some_; }
+
+  // The contained value; the caller has checked is_some().
+  constexpr T& value() & { return this->value_; }
+  constexpr const T& value() const& { return this->value_; }
+  constexpr T&& value() && { return static_cast<T&&>(this->value_); }
+
+  constexpr T unwrap(const panic::Location& location = panic::Location::caller()) && {
+    if (!this->some_) unwrap_failed(location);
+    return static_cast<T&&>(this->value_);
+  }
+  constexpr T unwrap_or(T fallback) && { return this->some_ ? static_cast<T&&>(this->value_) : fallback; }
+
+  friend constexpr bool operator==(const Option& a, const Option& b) requires requires(const T& x) { x == x; }
+  {
+    if (a.some_ != b.some_) return false;
+    return !a.some_ || a.value_ == b.value_;
+  }
 };
 
 template <class T>
