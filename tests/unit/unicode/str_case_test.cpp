@@ -91,13 +91,7 @@ TEST(StrCase, CharactersThatChangeLength) {
 // character-by-character conversion, and the capacity the input length.
 TEST(StrCase, AsciiBlocksAndTheFirstNonAsciiCharacter) {
   const std::string letters = "AbCdEfGhIjKlMnOpQrStUvWxYz@[`{09 ";
-  const char* const tails[] = {"",
-                               "Ä",
-                               "ÄbC",
-                               "€X",
-                               "😀y",
-                               "\x7F"
-                               "Z"};
+  const char* const tails[] = {"", "Ä", "ÄbC", "€X", "😀y", "\x7FZ"};
   for (size_t len = 0; len <= 50; ++len) {
     std::string prefix;
     for (size_t i = 0; i < len; ++i) prefix += letters[(i * 7) % letters.size()];
