@@ -1,13 +1,13 @@
 // Character counting against a byte-by-byte reference, at every start
-// alignment and across several 192-word chunks.
+// alignment, across several 192-word chunks and, for long texts, across the
+// 255-block sums of the 16-byte path.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "core/src/str/count.h"
+#include "unit/str/exact_bytes.h"
 
 namespace vesk_test {
 namespace {
@@ -41,12 +41,11 @@ std::string mixed_text(size_t len, std::mt19937& rng) {
   return s;
 }
 
-// Counts `text` placed at `offset` bytes past a 4-byte boundary.
+// Counts `text` placed `offset` bytes past a 16-byte boundary, in a block that
+// ends with it.
 size_t count_at(const std::string& text, size_t offset) {
-  std::vector<uint32_t> storage(text.size() / 4 + 2);
-  char* start = reinterpret_cast<char*>(storage.data()) + offset;
-  std::memcpy(start, text.data(), text.size());
-  return do_count_chars(vesk::Str(start, text.size()));
+  ExactBytes buffer(text, offset);
+  return do_count_chars(buffer.str());
 }
 
 TEST(CountChars, ShortTextsAtEveryAlignment) {
@@ -90,6 +89,37 @@ TEST(CountChars, SaturatedByteCounters) {
   };
   for (const auto& c : cases)
     for (size_t offset = 0; offset < 4; ++offset)
+      EXPECT_EQ(count_at(c.text, offset), reference_count(c.text)) << c.what << ", offset " << offset;
+}
+
+// From 64 bytes on, whole 16-byte blocks are counted together and their byte
+// counters summed every 255 blocks (4080 bytes); the rest goes byte by byte.
+TEST(CountChars, LongTextsAtEveryAlignment) {
+  std::mt19937 rng(5);
+  const size_t lengths[] = {63,   64,   65,   79,   80,   81,   127,  128,  129,
+                            4079, 4080, 4081, 4095, 4096, 8160, 8161, 10007};
+  for (size_t len : lengths) {
+    std::string text = mixed_text(len, rng);
+    for (size_t offset = 0; offset < 16; ++offset)
+      EXPECT_EQ(count_at(text, offset), reference_count(text)) << "length " << len << ", offset " << offset;
+  }
+}
+
+// Every byte counter of the 16-byte path at its largest value (255) before it
+// is summed, then one more block: all bytes count, or none does.
+TEST(CountChars, SaturatedBlockCounters) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"ascii", std::string(4080 * 2 + 16 + 7, 'a')},
+      {"lead bytes 0xF0", std::string(4080 + 16, '\xF0')},
+      {"bytes 0xC0", std::string(4080 + 17, '\xC0')},
+      {"continuation bytes 0xBF", std::string(4080 + 16, '\xBF')},
+      {"continuation bytes 0x80", std::string(4080 * 3, '\x80')},
+  };
+  for (const auto& c : cases)
+    for (size_t offset = 0; offset < 16; offset += 5)
       EXPECT_EQ(count_at(c.text, offset), reference_count(c.text)) << c.what << ", offset " << offset;
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,6 +11,8 @@
 
 #include "core/src/char/methods.h"
 #include "core/src/str/converts.h"
+#include "unit/str/exact_bytes.h"
+#include "unit/str/utf_reference.h"
 
 namespace vesk_test {
 namespace {
@@ -33,22 +34,11 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
   return os << "incomplete";
 }
 
-std::string hex(const std::string& bytes) {
-  std::string out;
-  static const char digits[] = "0123456789ABCDEF";
-  for (unsigned char b : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
-
-// Validates `bytes` placed at `offset` bytes past a 4-byte boundary.
+// Validates `bytes` placed `offset` bytes past a 16-byte boundary, in a block
+// that ends with them.
 Outcome validate(const std::string& bytes, size_t offset = 0) {
-  std::vector<uint32_t> storage(bytes.size() / 4 + 2);
-  uint8_t* start = reinterpret_cast<uint8_t*>(storage.data()) + offset;
-  std::memcpy(start, bytes.data(), bytes.size());
+  ExactBytes buffer(bytes, offset);
+  const uint8_t* start = buffer.data();
   auto r = from_utf8(start, bytes.size());
   if (r.is_ok()) {
     EXPECT_EQ(static_cast<const void*>(r.value().data()), static_cast<const void*>(start));
@@ -185,7 +175,7 @@ TEST(FromUtf8, RandomInputsMatchTheReference) {
   const Utf8Reference& ref = reference();
   std::mt19937 rng(3);
   // Bytes near every range boundary of the table, valid characters and ASCII
-  // runs long enough for the word-at-a-time path.
+  // runs long enough for the block-at-a-time paths.
   static const uint8_t kInteresting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
                                          0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE,
                                          0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xF8, 0xFE, 0xFF};
@@ -203,15 +193,107 @@ TEST(FromUtf8, RandomInputsMatchTheReference) {
           s += kValid[rng() % (sizeof kValid / sizeof kValid[0])];
           break;
         case 2:
-          s += std::string(rng() % 20, 'a');
+          // Now and then a run long enough for several 64-byte blocks.
+          s += std::string(rng() % 8 == 0 ? rng() % 200 : rng() % 20, 'a');
           break;
         default:
           s += static_cast<char>(0x80 | (rng() % 64));
           break;
       }
     }
-    size_t offset = rng() % 4;
+    size_t offset = rng() % 16;
     ASSERT_EQ(validate(s, offset), ref.validate(s)) << hex(s) << " at offset " << offset;
+  }
+}
+
+// The ASCII skip loads 16 and 64 bytes at a time: it must stop at the first
+// byte that is not ASCII and never load past the end. Each sequence follows
+// runs on both sides of the block sizes, at every start alignment, after
+// nothing or after a character (so that the run starts at an odd index).
+TEST(FromUtf8, SequencesRightAfterLongAsciiRuns) {
+  const std::string more(70, 'b');
+  const struct {
+    std::string after;  // what follows the run
+    int error_len;      // 0: valid, -1: incomplete
+  } cases[] = {
+      {"", 0},
+      {"\xC3\xA9", 0},
+      {"\xF0\x9F\x98\x80" + more, 0},
+      {"\x80", 1},
+      {"\xFF" + more, 1},
+      {"\xC3\x41", 1},
+      {"\xED\xA0\x80", 1},
+      {"\xE2\x82\x41", 2},
+      {"\xF0\x9F\x98\x41" + more, 3},
+      {"\xE2\x82", -1},
+      {"\xF0\x9F\x98", -1},
+      {"\xC3", -1},
+  };
+  const size_t runs[] = {15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129};
+  const std::string prefixes[] = {"", "\xC3\xA9", "\xE2\x82\xAC"};
+  for (const std::string& prefix : prefixes) {
+    for (size_t run : runs) {
+      for (const auto& c : cases) {
+        std::string s = prefix + std::string(run, 'a') + c.after;
+        size_t at = prefix.size() + run;
+        Outcome expected = c.error_len == 0  ? valid(s.size())
+                           : c.error_len < 0 ? incomplete(at)
+                                             : bad(at, static_cast<uint8_t>(c.error_len));
+        for (size_t offset = 0; offset < 16; ++offset)
+          ASSERT_EQ(validate(s, offset), expected)
+              << hex(prefix) << " + " << run << " ASCII + " << hex(c.after) << " at offset " << offset;
+      }
+    }
+  }
+}
+
+// A decoder written from the table of lead bytes and second-byte ranges.
+Outcome reference_decode(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    Utf8Step step = utf8_step(s, i);
+    if (step.kind == Utf8Step::Kind::Invalid) return bad(i, static_cast<uint8_t>(step.len));
+    if (step.kind == Utf8Step::Kind::Truncated) return incomplete(i);
+    i += step.len;
+  }
+  return valid(s.size());
+}
+
+TEST(FromUtf8, MutatedTextMatchesTheReferences) {
+  const Utf8Reference& table = reference();
+  std::mt19937 rng(4);
+  for (int iteration = 0; iteration < 20000; ++iteration) {
+    std::string s = mutated_text(rng);
+    size_t offset = rng() % 16;
+    Outcome expected = reference_decode(s);
+    ASSERT_EQ(table.validate(s), expected) << hex(s);
+    ASSERT_EQ(validate(s, offset), expected) << hex(s) << " at offset " << offset;
+  }
+}
+
+TEST(FromUtf8, MutableSlices) {
+  const struct {
+    std::string bytes;
+    Outcome expected;
+  } cases[] = {
+      {"", valid(0)},
+      {std::string(40, 'x') + "\xC3\xA9", valid(42)},
+      {std::string(40, 'x') + "\xF0\x9F\x98\x41", bad(40, 3)},
+      {"\xC3\xA9\xE2\x82", incomplete(2)},
+  };
+  for (const auto& c : cases) {
+    ExactBytes buffer(c.bytes);
+    auto r = vesk::core::str::converts::from_utf8_mut(buffer.data(), buffer.size());
+    if (c.expected.valid) {
+      ASSERT_TRUE(r.is_ok()) << hex(c.bytes);
+      EXPECT_EQ(r.value().ptr, buffer.data());
+      EXPECT_EQ(r.value().len, buffer.size());
+      continue;
+    }
+    ASSERT_TRUE(r.is_err()) << hex(c.bytes);
+    const auto& e = r.error();
+    Outcome got{false, e.valid_up_to,
+                e.error_len.is_some() ? std::optional<uint8_t>(e.error_len.value()) : std::nullopt};
+    EXPECT_EQ(got, c.expected) << hex(c.bytes);
   }
 }
 
