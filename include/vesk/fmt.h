@@ -26,8 +26,10 @@
 #pragma once
 
 #include "alloc/src/fmt/format.h"
+#include "core/src/char/escape.h"
 #include "core/src/fmt/arguments.h"
 #include "core/src/fmt/num.h"
+#include "core/src/fmt/str_debug.h"
 #include "core/src/fmt/traits.h"
 #include "vesk/fmt/args.h"
 #include "vesk/fmt/fixed_string.h"

@@ -37,8 +37,6 @@ String decode_lossy(Units units, usize n_units, bool odd_byte) {
   return out;
 }
 
-bool is_aligned_u16(const u8* p) { return (reinterpret_cast<usize>(p) & 1) == 0; }
-
 }  // namespace
 
 Result<String, FromUtf16Error> String::from_utf16(const u16* units, usize len) {
@@ -47,8 +45,6 @@ Result<String, FromUtf16Error> String::from_utf16(const u16* units, usize len) {
 
 Result<String, FromUtf16Error> String::from_utf16le(const u8* bytes, usize len) {
   if (len % 2 != 0) return Err(FromUtf16Error{FromUtf16Error::Kind::OddBytes});
-  // Little-endian is the native order here: aligned input is read as units.
-  if (is_aligned_u16(bytes)) return from_utf16(reinterpret_cast<const u16*>(bytes), len / 2);
   return decode_strict(ByteUnits<false>{bytes, bytes + len}, len / 2);
 }
 
@@ -62,9 +58,6 @@ String String::from_utf16_lossy(const u16* units, usize len) {
 }
 
 String String::from_utf16le_lossy(const u8* bytes, usize len) {
-  if (is_aligned_u16(bytes))
-    return decode_lossy(NativeUnits{reinterpret_cast<const u16*>(bytes), reinterpret_cast<const u16*>(bytes) + len / 2},
-                        len / 2, len % 2 != 0);
   return decode_lossy(ByteUnits<false>{bytes, bytes + len}, len / 2, len % 2 != 0);
 }
 

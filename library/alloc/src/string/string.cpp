@@ -1,6 +1,7 @@
 #include "alloc/src/string/string.h"
 
 #include "core/src/char/methods.h"
+#include "core/src/fmt/str_debug.h"
 #include "core/src/fmt/write.h"
 
 namespace vesk::alloc::string {
@@ -43,5 +44,8 @@ core::fmt::Result String::write_fmt(core::fmt::Arguments args) {
 namespace vesk::core::fmt {
 Result Display<::vesk::alloc::string::String>::fmt(const ::vesk::alloc::string::String& self, Formatter& f) {
   return f.pad(self.as_str());
+}
+Result Debug<::vesk::alloc::string::String>::fmt(const ::vesk::alloc::string::String& self, Formatter& f) {
+  return Debug<Str>::fmt(self.as_str(), f);
 }
 }  // namespace vesk::core::fmt

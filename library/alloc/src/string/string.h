@@ -75,4 +75,9 @@ template <>
 struct Display<::vesk::alloc::string::String> {
   VESK_EXPORT static Result fmt(const ::vesk::alloc::string::String& self, Formatter& f);
 };
+// The text's Debug form.
+template <>
+struct Debug<::vesk::alloc::string::String> {
+  VESK_EXPORT static Result fmt(const ::vesk::alloc::string::String& self, Formatter& f);
+};
 }  // namespace vesk::core::fmt

@@ -1,11 +1,13 @@
 #include "core/src/char/decode.h"
 
+#include "core/src/fmt/pad_args.h"
 #include "vesk/fmt.h"
 
 namespace vesk::core::fmt {
 
-Result Display<char_::decode::DecodeUtf16Error>::fmt(const char_::decode::DecodeUtf16Error& self, Formatter& f) {
-  return f.write_fmt(vesk::fmt::format_args<"unpaired surrogate found: {:x}">(self.code));
+Result Display<char_::decode::DecodeUtf16Error>::fmt(const char_::decode::DecodeUtf16Error& self,
+                                                     Formatter& f) {
+  return pad_args(f, vesk::fmt::format_args<"unpaired surrogate found: {:x}">(self.code));
 }
 
 }  // namespace vesk::core::fmt

@@ -25,15 +25,20 @@ struct NativeUnits {
   }
 };
 
-// Units assembled from byte pairs in the given order; an odd last byte is not
-// a unit (the caller handles it).
+// Units read from byte pairs in the given order; an odd last byte is not a
+// unit (the caller handles it). Little-endian is the native order here, so
+// each of its units is one 2-byte load, aligned or not.
 template <bool BigEndian>
 struct ByteUnits {
   const u8* p;
   const u8* end;
   Option<u16> next() {
     if (end - p < 2) return None;
-    u16 u = BigEndian ? static_cast<u16>(p[0] << 8 | p[1]) : static_cast<u16>(p[1] << 8 | p[0]);
+    u16 u;
+    if constexpr (BigEndian)
+      u = static_cast<u16>(p[0] << 8 | p[1]);
+    else
+      __builtin_memcpy(&u, p, 2);
     p += 2;
     return u;
   }

@@ -34,4 +34,20 @@ class VESK_EXPORT Utf8Chunks {
   usize len_;
 };
 
+// A view of bytes whose Debug form is a quoted text: valid runs with the debug
+// escapes, each invalid byte as "\x" and two upper-case hexadecimal digits.
+struct Debug {
+  const u8* bytes;
+  usize len;
+};
+
 }  // namespace vesk::core::str::lossy
+
+#include "core/src/fmt/traits.h"
+
+namespace vesk::core::fmt {
+template <>
+struct Debug<str::lossy::Debug> {
+  VESK_EXPORT static Result fmt(const str::lossy::Debug& self, Formatter& f);
+};
+}  // namespace vesk::core::fmt
