@@ -23,13 +23,13 @@ TEST(StrDebug, EscapesAsTheDebugEscaperSays) {
       {"a\"b\\c", "\"a\\\"b\\\\c\""},
       {"\t\r\n", "\"\\t\\r\\n\""},
       {"\x00x", "\"\\0x\""},
-      {"it's", "\"it's\""},                  // the single quote stays in a string
-      {"\u0301", "\"\\u{301}\""},            // a grapheme extender alone
-      {"e\u0301", "\"e\\u{301}\""},          // and after a letter
-      {"\u00e9", "\"\u00e9\""},              // printable: as it is
-      {"\u200b", "\"\\u{200b}\""},           // not printable
+      {"it's", "\"it's\""},          // the single quote stays in a string
+      {"\u0301", "\"\\u{301}\""},    // a grapheme extender alone
+      {"e\u0301", "\"e\\u{301}\""},  // and after a letter
+      {"\u00e9", "\"\u00e9\""},      // printable: as it is
+      {"\u200b", "\"\\u{200b}\""},   // not printable
       {"\x7f", "\"\\u{7f}\""},
-      {"\u00ad", "\"\\u{ad}\""},             // soft hyphen: not printable
+      {"\u00ad", "\"\\u{ad}\""},  // soft hyphen: not printable
       {"\U0001F600", "\"\U0001F600\""},
       {"\U000E0001", "\"\\u{e0001}\""},
   };
@@ -54,9 +54,16 @@ TEST(CharDebug, QuotesAndEscapes) {
     char32_t c;
     const char* debug;
   } cases[] = {
-      {U'a', "'a'"},        {U'\'', "'\\''"},         {U'"', "'\"'"},         {U'\\', "'\\\\'"},
-      {U'\n', "'\\n'"},     {U'\0', "'\\0'"},         {U'\u0301', "'\\u{301}'"}, {U'\u00e9', "'\u00e9'"},
-      {U'\u200b', "'\\u{200b}'"}, {U'\U0010FFFF', "'\\u{10ffff}'"},
+      {U'a', "'a'"},
+      {U'\'', "'\\''"},
+      {U'"', "'\"'"},
+      {U'\\', "'\\\\'"},
+      {U'\n', "'\\n'"},
+      {U'\0', "'\\0'"},
+      {U'\u0301', "'\\u{301}'"},
+      {U'\u00e9', "'\u00e9'"},
+      {U'\u200b', "'\\u{200b}'"},
+      {U'\U0010FFFF', "'\\u{10ffff}'"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatted<"{:?}">(c.c), c.debug);
 }
@@ -93,10 +100,8 @@ TEST(LossyDebug, InvalidBytesAsUpperCaseHex) {
     std::string bytes;
     const char* debug;
   } cases[] = {
-      {"a\xff\"", "\"a\\xFF\\\"\""},
-      {"", "\"\""},
-      {"\xe2\x82\x41", "\"\\xE2\\x82A\""},
-      {"it's \xf0\x9f\x98", "\"it's \\xF0\\x9F\\x98\""},
+      {"a\xff\"", "\"a\\xFF\\\"\""},       {"", "\"\""},
+      {"\xe2\x82\x41", "\"\\xE2\\x82A\""}, {"it's \xf0\x9f\x98", "\"it's \\xF0\\x9F\\x98\""},
       {"\u0301", "\"\\u{301}\""},
   };
   for (const auto& c : cases) {
@@ -128,12 +133,14 @@ TEST(StrSliceDeathTest, PanicMessages) {
       {0, 10, "end byte index 10 is out of bounds for string of length 6"},
       {3, 1, "byte range starts at 3 but ends at 1"},
       {7, 8, "start byte index 7 is out of bounds for string of length 6"},
-      {2, 4, "start byte index 2 is not a char boundary; it is inside '\u00e9' \\(bytes 1\\.\\.3 of string\\)"},
+      {2, 4,
+       "start byte index 2 is not a char boundary; it is inside '\u00e9' \\(bytes 1\\.\\.3 of string\\)"},
       // Out of bounds is tested before the order of the ends.
       {9, 7, "start byte index 9 is out of bounds"},
   };
   for (const auto& c : cases)
-    EXPECT_DEATH(vesk::core::str::slice_error_fail_rt(text, c.begin, c.end), c.message) << c.begin << ".." << c.end;
+    EXPECT_DEATH(vesk::core::str::slice_error_fail_rt(text, c.begin, c.end), c.message)
+        << c.begin << ".." << c.end;
 }
 
 }  // namespace

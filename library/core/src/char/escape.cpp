@@ -127,7 +127,9 @@ EscapeUnicode escape_unicode(char32_t c) { return EscapeUnicode{detail::EscapeBu
 
 namespace vesk::core::fmt {
 
-Result Display<char_::EscapeDebug>::fmt(const char_::EscapeDebug& self, Formatter& f) { return self.write_to(f); }
+Result Display<char_::EscapeDebug>::fmt(const char_::EscapeDebug& self, Formatter& f) {
+  return self.write_to(f);
+}
 Result Display<char_::EscapeDefault>::fmt(const char_::EscapeDefault& self, Formatter& f) {
   return self.write_to(f);
 }

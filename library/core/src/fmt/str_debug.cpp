@@ -1,8 +1,8 @@
 // Debug of text: the text in double quotes with the debug escapes (grapheme
 // extenders and the double quote escaped, the single quote not). Runs that
 // need no escape are written with one write_str each.
-#include "core/src/char/escape.h"
 #include "core/src/fmt/str_debug.h"
+#include "core/src/char/escape.h"
 #include "core/src/str/validations.h"
 
 namespace vesk::core::fmt {

@@ -24,11 +24,12 @@ inline Option<Str> get(Str text, usize begin, usize end) {
 // Raises the panic of a failed slicing of `text` at [begin, end), at the
 // location of the operation that sliced. Tested in order: begin past the end,
 // end past the end, begin after end, begin inside a character, end inside one.
-[[noreturn]] VESK_EXPORT void slice_error_fail_rt(Str text, usize begin, usize end,
-                                                  const panic::Location& location = panic::Location::caller());
+[[noreturn]] VESK_EXPORT void slice_error_fail_rt(
+    Str text, usize begin, usize end, const panic::Location& location = panic::Location::caller());
 
 // Bytes [begin, end), or the slicing panic.
-inline Str slice(Str text, usize begin, usize end, const panic::Location& location = panic::Location::caller()) {
+inline Str slice(Str text, usize begin, usize end,
+                 const panic::Location& location = panic::Location::caller()) {
   if (begin <= end && is_char_boundary(text, begin) && is_char_boundary(text, end))
     return text.slice_unchecked(begin, end);
   slice_error_fail_rt(text, begin, end, location);

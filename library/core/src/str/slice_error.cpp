@@ -30,18 +30,21 @@ void slice_error_fail_rt(Str text, usize begin, usize end, const panic::Location
   usize len = text.len();
   if (begin > len)
     panicking::panic_fmt(
-        vesk::fmt::format_args<"start byte index {} is out of bounds for string of length {}">(begin, len), location);
+        vesk::fmt::format_args<"start byte index {} is out of bounds for string of length {}">(begin, len),
+        location);
   if (end > len)
     panicking::panic_fmt(
-        vesk::fmt::format_args<"end byte index {} is out of bounds for string of length {}">(end, len), location);
+        vesk::fmt::format_args<"end byte index {} is out of bounds for string of length {}">(end, len),
+        location);
   if (begin > end)
-    panicking::panic_fmt(vesk::fmt::format_args<"byte range starts at {} but ends at {}">(begin, end), location);
+    panicking::panic_fmt(vesk::fmt::format_args<"byte range starts at {} but ends at {}">(begin, end),
+                         location);
   if (!is_char_boundary(text, begin)) {
     Inside c = inside(text, begin);
-    panicking::panic_fmt(
-        vesk::fmt::format_args<"start byte index {} is not a char boundary; it is inside {:?} (bytes {}..{} of "
-                               "string)">(begin, c.ch, c.floor, c.ceil),
-        location);
+    panicking::panic_fmt(vesk::fmt::format_args<
+                             "start byte index {} is not a char boundary; it is inside {:?} (bytes {}..{} of "
+                             "string)">(begin, c.ch, c.floor, c.ceil),
+                         location);
   }
   Inside c = inside(text, end);
   panicking::panic_fmt(
