@@ -1,0 +1,410 @@
+// The two-way searcher and its pair filter against naive search: random
+// haystacks and needles over small alphabets (periodic and not), every way of
+// walking them (steps and matches, forward and backward, mixed), and inputs
+// built to make the filter give up.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/src/str/pattern/pair_filter.h"
+#include "core/src/str/pattern/str_searcher.h"
+#include "core/src/str/pattern/two_way.h"
+#include "search_support.h"
+
+namespace vesk_test {
+namespace {
+
+using vesk::core::str::pattern::SearchStep;
+using vesk::core::str::pattern::StrSearcher;
+using vesk::core::str::pattern::TwoWaySearcher;
+namespace detail = vesk::core::str::pattern::detail;
+
+TwoWaySearcher preprocess(const std::string& needle) {
+  return TwoWaySearcher(reinterpret_cast<const uint8_t*>(needle.data()), needle.size(), 0);
+}
+
+TEST(TwoWayPreprocessing, KnownNeedles) {
+  const struct {
+    const char* needle;
+    bool long_period;
+    size_t crit;
+    size_t period;
+  } cases[] = {
+      {"a", false, 0, 1},   {"aaaa", false, 0, 1},   {"abab", false, 1, 2},  {"aab", true, 2, 3},
+      {"abcd", true, 3, 4}, {"abcabc", false, 2, 3}, {"banana", true, 2, 5}, {"zyxw", true, 3, 4},
+  };
+  for (const auto& c : cases) {
+    TwoWaySearcher s = preprocess(c.needle);
+    EXPECT_EQ(s.long_period(), c.long_period) << c.needle;
+    EXPECT_EQ(s.crit_pos, c.crit) << c.needle;
+    EXPECT_EQ(s.period, c.period) << c.needle;
+  }
+}
+
+// The variants' invariants on random needles: a short period is a period of
+// the whole needle with the critical position before it; a long one is
+// max(crit, n - crit) + 1; the byte set holds exactly the needle's bytes.
+TEST(TwoWayPreprocessing, InvariantsOnRandomNeedles) {
+  std::mt19937 rng(7);
+  for (int iter = 0; iter < 20000; ++iter) {
+    size_t n = 1 + rng() % 24;
+    int alphabet = 1 + static_cast<int>(rng() % 4);
+    std::string needle;
+    for (size_t i = 0; i < n; ++i) needle += static_cast<char>('a' + rng() % alphabet);
+    TwoWaySearcher s = preprocess(needle);
+    ASSERT_LT(s.crit_pos, n) << needle;
+    if (s.long_period()) {
+      EXPECT_EQ(s.period, std::max(s.crit_pos, n - s.crit_pos) + 1) << needle;
+      EXPECT_EQ(s.crit_pos_back, s.crit_pos) << needle;
+    } else {
+      EXPECT_LE(s.period, n) << needle;
+      EXPECT_LT(s.crit_pos, s.period) << needle;
+      EXPECT_LE(s.crit_pos_back, n) << needle;
+      for (size_t i = 0; i + s.period < n; ++i) ASSERT_EQ(needle[i], needle[i + s.period]) << needle;
+    }
+    uint64_t set = 0;
+    for (char ch : needle) set |= uint64_t{1} << (static_cast<unsigned char>(ch) & 63);
+    EXPECT_EQ(s.byteset, set) << needle;
+  }
+}
+
+// All the ways of walking one haystack agree with the naive search.
+class Walks {
+ public:
+  Walks(const std::string& hay, const std::string& needle) : hay_(hay), needle_(needle) {}
+
+  void check_all() {
+    SCOPED_TRACE("haystack '" + hay_ + "', needle '" + needle_ + "'");
+    const Matches fw = naive_forward(hay_, needle_);
+    const Matches bw = naive_backward(hay_, needle_);
+    EXPECT_EQ(forward_matches(), fw);
+    EXPECT_EQ(backward_matches(), bw);
+    EXPECT_EQ(forward_steps(), fw);
+    EXPECT_EQ(backward_steps(), bw);
+    EXPECT_EQ(mixed_forward(), fw);
+    EXPECT_EQ(mixed_backward(), bw);
+  }
+
+ private:
+  // next_match until none.
+  Matches forward_matches() {
+    ExactBuffer h(hay_), n(needle_);
+    StrSearcher s(h.str(), n.str());
+    Matches out;
+    for (;;) {
+      auto m = s.next_match();
+      if (m.is_none()) break;
+      out.emplace_back(m.value().start, m.value().end);
+    }
+    EXPECT_TRUE(s.next_match().is_none());
+    return out;
+  }
+
+  Matches backward_matches() {
+    ExactBuffer h(hay_), n(needle_);
+    StrSearcher s(h.str(), n.str());
+    Matches out;
+    for (;;) {
+      auto m = s.next_match_back();
+      if (m.is_none()) break;
+      out.emplace_back(m.value().start, m.value().end);
+    }
+    EXPECT_TRUE(s.next_match_back().is_none());
+    return out;
+  }
+
+  // next until Done: the steps tile the haystack from 0 to its end on
+  // character boundaries, and no reject is empty.
+  Matches forward_steps() {
+    ExactBuffer h(hay_), n(needle_);
+    StrSearcher s(h.str(), n.str());
+    Matches out;
+    size_t at = 0;
+    for (;;) {
+      Step st = step_of(s.next());
+      if (st.kind == 'D') break;
+      EXPECT_EQ(st.a, at) << st;
+      EXPECT_TRUE(is_boundary(hay_, st.a) && is_boundary(hay_, st.b)) << st;
+      EXPECT_LE(st.a, st.b) << st;
+      if (st.kind == 'R')
+        EXPECT_LT(st.a, st.b) << st;
+      else
+        out.emplace_back(st.a, st.b);
+      at = st.b;
+      if (out.size() > hay_.size() + 2) break;
+    }
+    EXPECT_EQ(at, hay_.size());
+    EXPECT_EQ(step_of(s.next()), (Step{'D', 0, 0}));
+    return out;
+  }
+
+  Matches backward_steps() {
+    ExactBuffer h(hay_), n(needle_);
+    StrSearcher s(h.str(), n.str());
+    Matches out;
+    size_t at = hay_.size();
+    for (;;) {
+      Step st = step_of(s.next_back());
+      if (st.kind == 'D') break;
+      EXPECT_EQ(st.b, at) << st;
+      EXPECT_TRUE(is_boundary(hay_, st.a) && is_boundary(hay_, st.b)) << st;
+      if (st.kind == 'M') out.emplace_back(st.a, st.b);
+      at = st.a;
+      if (out.size() > hay_.size() + 2) break;
+    }
+    EXPECT_EQ(at, 0u);
+    return out;
+  }
+
+  // Steps, matches and rejects interleaved at random.
+  Matches mixed_forward() {
+    ExactBuffer h(hay_), n(needle_);
+    StrSearcher s(h.str(), n.str());
+    std::mt19937 rng(static_cast<unsigned>(hay_.size() * 31 + needle_.size()));
+    Matches out;
+    for (size_t guard = 0; guard < 4 * hay_.size() + 8; ++guard) {
+      int how = static_cast<int>(rng() % 3);
+      if (how == 0) {
+        Step st = step_of(s.next());
+        if (st.kind == 'D') break;
+        if (st.kind == 'M') out.emplace_back(st.a, st.b);
+      } else if (how == 1) {
+        auto m = s.next_match();
+        if (m.is_none()) break;
+        out.emplace_back(m.value().start, m.value().end);
+      } else {
+        // A reject skips the matches before it; note them through a copy.
+        StrSearcher probe = s;
+        auto r = s.next_reject();
+        for (;;) {
+          auto m = probe.next_match();
+          if (m.is_none() || (r.is_some() && m.value().end > r.value().start)) break;
+          out.emplace_back(m.value().start, m.value().end);
+        }
+        if (r.is_none()) break;
+      }
+    }
+    return out;
+  }
+
+  Matches mixed_backward() {
+    ExactBuffer h(hay_), n(needle_);
+    StrSearcher s(h.str(), n.str());
+    std::mt19937 rng(static_cast<unsigned>(hay_.size() * 17 + needle_.size()));
+    Matches out;
+    for (size_t guard = 0; guard < 4 * hay_.size() + 8; ++guard) {
+      if (rng() % 2 == 0) {
+        Step st = step_of(s.next_back());
+        if (st.kind == 'D') break;
+        if (st.kind == 'M') out.emplace_back(st.a, st.b);
+      } else {
+        auto m = s.next_match_back();
+        if (m.is_none()) break;
+        out.emplace_back(m.value().start, m.value().end);
+      }
+    }
+    return out;
+  }
+
+  std::string hay_;
+  std::string needle_;
+};
+
+std::string random_text(std::mt19937& rng, size_t len, int alphabet) {
+  std::string s;
+  for (size_t i = 0; i < len; ++i) s += static_cast<char>('a' + rng() % alphabet);
+  return s;
+}
+
+// A needle of a repeated short word, cut anywhere: periodic.
+std::string periodic_needle(std::mt19937& rng, size_t len, int alphabet) {
+  std::string word = random_text(rng, 1 + rng() % 4, alphabet);
+  std::string s;
+  while (s.size() < len) s += word;
+  s.resize(len);
+  return s;
+}
+
+TEST(TwoWaySearch, RandomSmallAlphabets) {
+  std::mt19937 rng(42);
+  for (int iter = 0; iter < 6000; ++iter) {
+    int alphabet = 1 + iter % 4;
+    size_t n = rng() % 21;
+    size_t len = rng() % 70;
+    std::string needle = iter % 2 ? periodic_needle(rng, n, alphabet) : random_text(rng, n, alphabet);
+    std::string hay = random_text(rng, len, alphabet);
+    // Plant the needle sometimes, so that long needles match too.
+    if (n <= len && rng() % 2) hay.replace(rng() % (len - n + 1), n, needle);
+    Walks(hay, needle).check_all();
+    if (HasFailure()) return;
+  }
+}
+
+// Haystacks long enough for the pair filter's blocks, with a needle planted
+// several times, near both ends and overlapping.
+TEST(TwoWaySearch, LongHaystacksThroughTheFilter) {
+  std::mt19937 rng(43);
+  for (int iter = 0; iter < 600; ++iter) {
+    int alphabet = 1 + iter % 4;
+    size_t n = 1 + rng() % 20;
+    size_t len = n + rng() % 300;
+    std::string needle = iter % 2 ? periodic_needle(rng, n, alphabet) : random_text(rng, n, alphabet);
+    std::string hay = random_text(rng, len, alphabet);
+    for (int k = 0; k < 4; ++k) hay.replace(rng() % (len - n + 1), n, needle);
+    if (iter % 3 == 0) hay.replace(0, n, needle);
+    if (iter % 3 == 1) hay.replace(len - n, n, needle);
+    Walks(hay, needle).check_all();
+    if (HasFailure()) return;
+  }
+}
+
+// Needles of several characters of 1 to 4 bytes whose continuation bytes
+// recur in other characters: rejects must still end on boundaries.
+TEST(TwoWaySearch, MultiByteCharacters) {
+  const char* const chars[] = {
+      "a", "\xC3\xA9", "\xC2\xA9", "\xE2\x82\xAC", "\xE2\x82\xA9", "\xF0\x9F\x98\x80"};
+  std::mt19937 rng(44);
+  auto text = [&](size_t count, int alphabet) {
+    std::string s;
+    for (size_t i = 0; i < count; ++i) s += chars[rng() % alphabet];
+    return s;
+  };
+  for (int iter = 0; iter < 3000; ++iter) {
+    int alphabet = 2 + iter % 5;
+    std::string needle = text(rng() % 5, alphabet);
+    std::string hay = text(rng() % 40, alphabet);
+    if (needle.size() <= hay.size() && rng() % 2) {
+      // Planted at a character boundary.
+      std::vector<size_t> starts;
+      for (size_t i = 0; i + needle.size() <= hay.size(); ++i)
+        if (is_boundary(hay, i)) starts.push_back(i);
+      if (!starts.empty()) hay.replace(starts[rng() % starts.size()], needle.size(), needle);
+      // The replacement may cut a character; skip such haystacks.
+      bool valid = true;
+      for (size_t i = 0; i < hay.size();) {
+        unsigned char b = static_cast<unsigned char>(hay[i]);
+        size_t w = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if ((b & 0xC0) == 0x80 || i + w > hay.size()) valid = false;
+        for (size_t k = 1; valid && k < w; ++k)
+          valid = (static_cast<unsigned char>(hay[i + k]) & 0xC0) == 0x80;
+        if (!valid) break;
+        i += w;
+      }
+      if (!valid) continue;
+    }
+    Walks(hay, needle).check_all();
+    if (HasFailure()) return;
+  }
+}
+
+// Every window passes the filter (the needle's rare bytes alternate in the
+// haystack) but fails at the end: the filter gives up and two-way finishes
+// the search, with the same result.
+TEST(PairFilter, GivesUpOnRepeatedFalseHits) {
+  std::string needle;
+  for (int i = 0; i < 10; ++i) needle += "xb";
+  needle += "xc";
+  std::string hay;
+  for (int i = 0; i < 2000; ++i) hay += "xb";
+  hay += needle;
+  hay += "xbxb";
+  ExactBuffer h(hay), n(needle);
+  StrSearcher s(h.str(), n.str());
+  auto m = s.next_match();
+  ASSERT_TRUE(m.is_some());
+  EXPECT_EQ(m.value().start, 4000u);
+  EXPECT_FALSE(s.filter_in_use());
+  EXPECT_TRUE(s.next_match().is_none());
+
+  StrSearcher back(h.str(), n.str());
+  m = back.next_match_back();
+  ASSERT_TRUE(m.is_some());
+  EXPECT_EQ(m.value().start, 4000u);
+  EXPECT_TRUE(back.next_match_back().is_none());
+  EXPECT_FALSE(back.filter_in_use());
+}
+
+TEST(PairFilter, KeepsGoingOnOrdinaryText) {
+  std::string hay;
+  std::mt19937 rng(5);
+  while (hay.size() < 20000) hay += "the quick brown fox jumps over the lazy dog "[rng() % 44];
+  const std::string needle = "lazy dog";
+  hay += needle;
+  ExactBuffer h(hay), n(needle);
+  StrSearcher s(h.str(), n.str());
+  Matches found;
+  for (auto m = s.next_match(); m.is_some(); m = s.next_match())
+    found.emplace_back(m.value().start, m.value().end);
+  EXPECT_EQ(found, naive_forward(hay, needle));
+  EXPECT_TRUE(s.filter_in_use());
+}
+
+// The scans themselves: with no credit, the first miss ends the scan where the
+// two-way search must go on.
+TEST(PairFilter, ScanStopsAtFirstMissWithoutCredit) {
+  // The filter looks at the x and the b: "xb" passes it, "xc" matches.
+  const std::string needle = "xbxc";
+  std::string hay = "aa";
+  for (int i = 0; i < 16; ++i) hay += "xb";
+  hay += "xc";
+  ExactBuffer h(hay), n(needle);
+  detail::PairFilter f = detail::choose_pair(n.data(), n.size());
+  ASSERT_EQ(f.byte1, 'x');
+  ASSERT_EQ(f.byte2, 'b');
+
+  vesk::isize credit = 0;
+  detail::Scan fw = detail::scan_forward(f, h.data(), h.size(), n.data(), n.size(), 0, credit);
+  EXPECT_EQ(fw.end, detail::ScanEnd::Abandoned);
+  EXPECT_EQ(fw.position, 3u) << "the miss at 2 was checked";
+  EXPECT_LT(credit, 0);
+
+  credit = detail::SCAN_CREDIT_START;
+  fw = detail::scan_forward(f, h.data(), h.size(), n.data(), n.size(), 0, credit);
+  EXPECT_EQ(fw.end, detail::ScanEnd::Found);
+  EXPECT_EQ(fw.position, hay.size() - 4);
+
+  credit = detail::SCAN_CREDIT_START;
+  fw = detail::scan_forward(f, h.data(), h.size() - 1, n.data(), n.size(), 0, credit);
+  EXPECT_EQ(fw.end, detail::ScanEnd::Absent);
+
+  // Backward: the highest hit, at 25, is a miss.
+  std::string early = "xbxc";
+  for (int i = 0; i < 13; ++i) early += "bx";
+  ExactBuffer e(early);
+  credit = 0;
+  detail::Scan bw = detail::scan_backward(f, e.data(), e.size(), n.data(), n.size(), credit);
+  EXPECT_EQ(bw.end, detail::ScanEnd::Abandoned);
+  EXPECT_EQ(bw.position, 28u) << "windows ending by 28 start before the miss";
+
+  credit = detail::SCAN_CREDIT_START;
+  bw = detail::scan_backward(f, e.data(), e.size(), n.data(), n.size(), credit);
+  EXPECT_EQ(bw.end, detail::ScanEnd::Found);
+  EXPECT_EQ(bw.position, 0u);
+}
+
+TEST(PairFilter, ChoosesRareBytes) {
+  const struct {
+    const char* needle;
+    char byte1;
+    char byte2;
+  } cases[] = {
+      {"the lazy dog", 'z', 'y'},
+      {"aaaab", 'b', 'a'},
+      {"aaaa", 'a', 'a'},
+  };
+  for (const auto& c : cases) {
+    std::string needle = c.needle;
+    detail::PairFilter f =
+        detail::choose_pair(reinterpret_cast<const uint8_t*>(needle.data()), needle.size());
+    EXPECT_EQ(static_cast<char>(f.byte1), c.byte1) << needle;
+    EXPECT_EQ(static_cast<char>(f.byte2), c.byte2) << needle;
+    EXPECT_NE(f.offset1, f.offset2) << needle;
+    EXPECT_EQ(needle[f.offset1], c.byte1) << needle;
+    EXPECT_EQ(needle[f.offset2], c.byte2) << needle;
+  }
+}
+
+}  // namespace
+}  // namespace vesk_test
