@@ -19,7 +19,7 @@ struct EscapeDebugExtConfig {
 
 namespace detail {
 
-class EscapeBuf {
+class VESK_EXPORT EscapeBuf {
  public:
   static EscapeBuf character(char32_t c);
   static EscapeBuf backslash(char c);

@@ -1,0 +1,55 @@
+#include "core/src/ascii/escape_default.h"
+
+#include "core/src/fmt/formatter.h"
+
+namespace vesk::core::ascii {
+
+namespace {
+
+// Per byte: 0 for "as it is", a letter for a backslash form, 'x' for hex.
+constexpr struct Table {
+  char kind[256];
+  constexpr Table() : kind() {
+    for (int b = 0; b < 256; ++b) kind[b] = (b < 0x20 || b >= 0x7F) ? 'x' : 0;
+    kind['\t'] = 't';
+    kind['\r'] = 'r';
+    kind['\n'] = 'n';
+    kind['"'] = '"';
+    kind['\''] = '\'';
+    kind['\\'] = '\\';
+  }
+} TABLE;
+
+constexpr char HEX[] = "0123456789abcdef";
+
+}  // namespace
+
+bool is_unescaped(u8 byte) { return TABLE.kind[byte] == 0; }
+
+EscapeDefault::EscapeDefault(u8 byte) : buf_() {
+  char k = TABLE.kind[byte];
+  if (k == 0) {
+    buf_[0] = byte;
+    end_ = 1;
+  } else if (k == 'x') {
+    buf_[0] = '\\';
+    buf_[1] = 'x';
+    buf_[2] = static_cast<u8>(HEX[byte >> 4]);
+    buf_[3] = static_cast<u8>(HEX[byte & 15]);
+    end_ = 4;
+  } else {
+    buf_[0] = '\\';
+    buf_[1] = static_cast<u8>(k);
+    end_ = 2;
+  }
+}
+
+}  // namespace vesk::core::ascii
+
+namespace vesk::core::fmt {
+
+Result Display<ascii::EscapeDefault>::fmt(const ascii::EscapeDefault& self, Formatter& f) {
+  return f.write_str(self.as_str());
+}
+
+}  // namespace vesk::core::fmt
