@@ -39,8 +39,8 @@ Result fmt_decimal(Formatter& f, u64 integer, u32 fraction, u32 divisor, Str pre
     // Half to even on what was cut off; with no digit written the integer
     // part decides the tie.
     u64 half = u64{divisor} * 5;
-    bool round_up = fraction > half ||
-                    (fraction == half && (pos > 0 ? (buf[pos - 1] - '0') % 2 == 1 : integer % 2 == 1));
+    bool round_up =
+        fraction > half || (fraction == half && (pos > 0 ? (buf[pos - 1] - '0') % 2 == 1 : integer % 2 == 1));
     if (round_up) {
       usize i = pos;
       bool carry = true;
@@ -66,7 +66,8 @@ Result fmt_decimal(Formatter& f, u64 integer, u32 fraction, u32 divisor, Str pre
   usize field = precision.is_some() ? precision.value() : pos;  // fraction characters incl. zeros past 9
 
   NumBuffer digits;
-  Str int_text = overflowed ? Str("18446744073709551616") : num::format_into(static_cast<unsigned long long>(integer), digits);
+  Str int_text = overflowed ? Str("18446744073709551616")
+                            : num::format_into(static_cast<unsigned long long>(integer), digits);
 
   auto write_all = [&]() -> Result {
     if (!prefix.is_empty()) VESK_TRY_FMT(f.write_str(prefix));
