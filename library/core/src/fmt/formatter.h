@@ -16,6 +16,16 @@ struct Formatted;
 
 namespace vesk::core::fmt {
 
+struct DynDebug;
+
+namespace builders {
+class DebugStruct;
+class DebugTuple;
+class DebugList;
+class DebugSet;
+class DebugMap;
+}  // namespace builders
+
 class VESK_EXPORT Formatter {
  public:
   Formatter(DynWrite buf, FormattingOptions options) : buf_(buf), options_(options) {}
@@ -61,6 +71,39 @@ class VESK_EXPORT Formatter {
   option::Option<Alignment> align() const { return options_.get_align(); }
   option::Option<u16> width() const { return options_.get_width(); }
   option::Option<u16> precision() const { return options_.get_precision(); }
+
+  // The debug builders (core/src/fmt/builders/): compact output, or pretty
+  // multi-line output under the alternate flag.
+  builders::DebugStruct debug_struct(str::Str name);
+  builders::DebugTuple debug_tuple(str::Str name);
+  builders::DebugList debug_list();
+  builders::DebugSet debug_set();
+  builders::DebugMap debug_map();
+
+  // One call with the output of debug_struct(name), a field per pair, finish().
+  Result debug_struct_field1_finish(str::Str name, str::Str name1, DynDebug value1);
+  Result debug_struct_field2_finish(str::Str name, str::Str name1, DynDebug value1, str::Str name2,
+                                    DynDebug value2);
+  Result debug_struct_field3_finish(str::Str name, str::Str name1, DynDebug value1, str::Str name2,
+                                    DynDebug value2, str::Str name3, DynDebug value3);
+  Result debug_struct_field4_finish(str::Str name, str::Str name1, DynDebug value1, str::Str name2,
+                                    DynDebug value2, str::Str name3, DynDebug value3, str::Str name4,
+                                    DynDebug value4);
+  Result debug_struct_field5_finish(str::Str name, str::Str name1, DynDebug value1, str::Str name2,
+                                    DynDebug value2, str::Str name3, DynDebug value3, str::Str name4,
+                                    DynDebug value4, str::Str name5, DynDebug value5);
+  // `len` fields: names[i] with values[i].
+  Result debug_struct_fields_finish(str::Str name, const str::Str* names, const DynDebug* values, usize len);
+
+  // One call with the output of debug_tuple(name), a field per value, finish().
+  Result debug_tuple_field1_finish(str::Str name, DynDebug value1);
+  Result debug_tuple_field2_finish(str::Str name, DynDebug value1, DynDebug value2);
+  Result debug_tuple_field3_finish(str::Str name, DynDebug value1, DynDebug value2, DynDebug value3);
+  Result debug_tuple_field4_finish(str::Str name, DynDebug value1, DynDebug value2, DynDebug value3,
+                                   DynDebug value4);
+  Result debug_tuple_field5_finish(str::Str name, DynDebug value1, DynDebug value2, DynDebug value3,
+                                   DynDebug value4, DynDebug value5);
+  Result debug_tuple_fields_finish(str::Str name, const DynDebug* values, usize len);
 
   const FormattingOptions& options() const { return options_; }
   void set_options(FormattingOptions options) { options_ = options; }
