@@ -7,8 +7,6 @@
 
 namespace vesk::core::char_ {
 
-namespace detail {
-
 EscapeBuf EscapeBuf::character(char32_t c) {
   EscapeBuf e;
   e.is_char_ = true;
@@ -65,8 +63,6 @@ fmt::Result EscapeBuf::write_to(fmt::Formatter& f) const {
   return f.write_str(text());
 }
 
-}  // namespace detail
-
 namespace {
 
 // The fixed backslash forms of the debug escaper, or 0.
@@ -90,38 +86,36 @@ char backslash_form(char32_t c) {
 }  // namespace
 
 EscapeDebug escape_debug_ext(char32_t c, EscapeDebugExtConfig config) {
-  if (char b = backslash_form(c)) return EscapeDebug{detail::EscapeBuf::backslash(b)};
+  if (char b = backslash_form(c)) return EscapeDebug{EscapeBuf::backslash(b)};
   if (c == U'"')
-    return EscapeDebug{config.escape_double_quote ? detail::EscapeBuf::backslash('"')
-                                                  : detail::EscapeBuf::character(c)};
+    return EscapeDebug{config.escape_double_quote ? EscapeBuf::backslash('"') : EscapeBuf::character(c)};
   if (c == U'\'')
-    return EscapeDebug{config.escape_single_quote ? detail::EscapeBuf::backslash('\'')
-                                                  : detail::EscapeBuf::character(c)};
+    return EscapeDebug{config.escape_single_quote ? EscapeBuf::backslash('\'') : EscapeBuf::character(c)};
   if (config.escape_grapheme_extended && c >= 0x300 && is_grapheme_extended(c))
-    return EscapeDebug{detail::EscapeBuf::unicode(c)};
-  if (unicode::printable::is_printable(c)) return EscapeDebug{detail::EscapeBuf::character(c)};
-  return EscapeDebug{detail::EscapeBuf::unicode(c)};
+    return EscapeDebug{EscapeBuf::unicode(c)};
+  if (unicode::printable::is_printable(c)) return EscapeDebug{EscapeBuf::character(c)};
+  return EscapeDebug{EscapeBuf::unicode(c)};
 }
 
 EscapeDefault escape_default(char32_t c) {
   switch (c) {
     case U'\t':
-      return EscapeDefault{detail::EscapeBuf::backslash('t')};
+      return EscapeDefault{EscapeBuf::backslash('t')};
     case U'\r':
-      return EscapeDefault{detail::EscapeBuf::backslash('r')};
+      return EscapeDefault{EscapeBuf::backslash('r')};
     case U'\n':
-      return EscapeDefault{detail::EscapeBuf::backslash('n')};
+      return EscapeDefault{EscapeBuf::backslash('n')};
     case U'\'':
     case U'"':
     case U'\\':
-      return EscapeDefault{detail::EscapeBuf::backslash(static_cast<char>(c))};
+      return EscapeDefault{EscapeBuf::backslash(static_cast<char>(c))};
     default:
-      if (c >= 0x20 && c <= 0x7E) return EscapeDefault{detail::EscapeBuf::character(c)};
-      return EscapeDefault{detail::EscapeBuf::unicode(c)};
+      if (c >= 0x20 && c <= 0x7E) return EscapeDefault{EscapeBuf::character(c)};
+      return EscapeDefault{EscapeBuf::unicode(c)};
   }
 }
 
-EscapeUnicode escape_unicode(char32_t c) { return EscapeUnicode{detail::EscapeBuf::unicode(c)}; }
+EscapeUnicode escape_unicode(char32_t c) { return EscapeUnicode{EscapeBuf::unicode(c)}; }
 
 }  // namespace vesk::core::char_
 

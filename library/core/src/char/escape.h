@@ -17,8 +17,7 @@ struct EscapeDebugExtConfig {
   bool escape_double_quote;
 };
 
-namespace detail {
-
+// The storage shared by the escape types.
 class VESK_EXPORT EscapeBuf {
  public:
   static EscapeBuf character(char32_t c);
@@ -47,11 +46,9 @@ class VESK_EXPORT EscapeBuf {
   char32_t ch_ = 0;
 };
 
-}  // namespace detail
-
-struct EscapeDebug : detail::EscapeBuf {};
-struct EscapeDefault : detail::EscapeBuf {};
-struct EscapeUnicode : detail::EscapeBuf {};
+struct EscapeDebug : EscapeBuf {};
+struct EscapeDefault : EscapeBuf {};
+struct EscapeUnicode : EscapeBuf {};
 
 // The common escaper: "\0", "\t", "\n", "\r", "\\", the quotes as configured,
 // grapheme extenders (from U+0300) as configured, then printable characters as

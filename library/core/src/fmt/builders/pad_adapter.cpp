@@ -1,5 +1,7 @@
 #include "core/src/fmt/builders/pad_adapter.h"
 
+#include "core/src/slice/memchr.h"
+
 namespace vesk::core::fmt::builders {
 
 namespace {
@@ -7,23 +9,10 @@ namespace {
 constexpr Str INDENT = "    ";
 
 // The length of the first line of p[0..len): up to and including the first
-// line break, or len. Looks at one aligned 4-byte word per step: a word holds
-// a line break when some byte of word ^ 0x0A0A0A0A is zero.
+// line break, or len.
 usize line_len(const char* p, usize len) {
-  constexpr u32 LO = 0x01010101;
-  constexpr u32 HI = 0x80808080;
-  usize i = 0;
-  for (; i < len && (reinterpret_cast<usize>(p + i) & 3) != 0; ++i)
-    if (p[i] == '\n') return i + 1;
-  for (; len - i >= 4; i += 4) {
-    u32 w;
-    __builtin_memcpy(&w, p + i, 4);
-    w ^= '\n' * LO;
-    if (((w - LO) & ~w & HI) != 0) break;
-  }
-  for (; i < len; ++i)
-    if (p[i] == '\n') return i + 1;
-  return len;
+  Option<usize> at = slice::memchr::memchr('\n', reinterpret_cast<const u8*>(p), len);
+  return at.is_some() ? at.value() + 1 : len;
 }
 
 }  // namespace

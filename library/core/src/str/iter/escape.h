@@ -28,7 +28,7 @@ class Escape {
   }
 
   // The escape of one character at its place in the text.
-  static char_::detail::EscapeBuf escape_of(char32_t c, bool first) {
+  static char_::EscapeBuf escape_of(char32_t c, bool first) {
     if constexpr (Kind == EscapeKind::Debug)
       return char_::escape_debug_ext(c, {first, true, true});  // grapheme extenders only first
     else if constexpr (Kind == EscapeKind::Default)
@@ -51,7 +51,7 @@ class Escape {
 
  private:
   Chars chars_;
-  char_::detail::EscapeBuf current_;  // empty until the first character
+  char_::EscapeBuf current_;  // empty until the first character
   bool first_ = true;
 };
 
@@ -70,8 +70,6 @@ inline iter::EscapeUnicode escape_unicode(Str text) { return iter::EscapeUnicode
 namespace vesk::core::fmt {
 template <str::iter::EscapeKind Kind>
 struct Display<str::iter::Escape<Kind>> {
-  static Result fmt(const str::iter::Escape<Kind>& self, Formatter& f) {
-    return self.write_to(f);
-  }
+  static Result fmt(const str::iter::Escape<Kind>& self, Formatter& f) { return self.write_to(f); }
 };
 }  // namespace vesk::core::fmt
