@@ -28,6 +28,7 @@
 #include "alloc/src/fmt/format.h"
 #include "core/src/char/escape.h"
 #include "core/src/fmt/arguments.h"
+#include "core/src/fmt/debug_impls.h"
 #include "core/src/fmt/num.h"
 #include "core/src/fmt/str_debug.h"
 #include "core/src/fmt/traits.h"

@@ -94,6 +94,11 @@ struct Formatted<char[N]> {
   using type = Str;
 };
 
+template <class T>
+inline constexpr bool is_string_literal = false;
+template <usize N>
+inline constexpr bool is_string_literal<char[N]> = true;
+
 template <class T, class Trait>
 concept HasFmt = requires(const T& v, core::fmt::Formatter& f) {
   requires ::std::is_same_v<decltype(Trait::fmt(v, f)), core::fmt::Result>;
@@ -101,7 +106,7 @@ concept HasFmt = requires(const T& v, core::fmt::Formatter& f) {
 
 template <TraitId Id, class T>
 core::fmt::Result thunk(const void* value, core::fmt::Formatter* f) {
-  if constexpr (::std::is_array_v<T>) {
+  if constexpr (is_string_literal<T>) {
     constexpr usize n = ::std::extent_v<T>;
     Str text(static_cast<const char*>(value), n - 1);
     return TraitOf<Id, Str>::type::fmt(text, *f);
@@ -110,15 +115,13 @@ core::fmt::Result thunk(const void* value, core::fmt::Formatter* f) {
   }
 }
 
-// Makes a missing trait a compile error that names the trait and the
-// placeholder that asks for it; T is in the instantiation note.
 // The record's formatting function. When the implementation has exactly the
 // record's shape (a reference is passed as a pointer), the record points at
 // the implementation itself, as the records of compiled code do, and the call
 // skips a forwarding thunk; otherwise a thunk adapts the argument.
 template <TraitId Id, class T>
 core::fmt::FmtFn formatting_function() {
-  if constexpr (::std::is_array_v<T>) {
+  if constexpr (is_string_literal<T>) {
     return &thunk<Id, T>;
   } else {
     using Impl = typename TraitOf<Id, T>::type;
@@ -130,6 +133,8 @@ core::fmt::FmtFn formatting_function() {
   }
 }
 
+// Makes a missing trait a compile error that names the trait and the
+// placeholder that asks for it; T is in the instantiation note.
 template <TraitId Id, class T>
 constexpr bool report_missing_trait() {
   static_assert(Id != TraitId::Display,
