@@ -260,6 +260,64 @@ TEST(TwoWaySearch, LongHaystacksThroughTheFilter) {
   }
 }
 
+// Long needles in haystacks long enough for the sampling stage: over two
+// letters (the sampled words nearly always occur, so it stops) and over 26
+// (they rarely do, so it skips), with the needle planted anywhere.
+TEST(TwoWaySearch, LongNeedlesInLongHaystacks) {
+  std::mt19937 rng(45);
+  for (int iter = 0; iter < 48; ++iter) {
+    int alphabet = iter % 2 ? 26 : 2;
+    const size_t lengths[] = {32, 64, 128, 129, 200, 300};
+    size_t n = lengths[iter % 6];
+    size_t len = 5000 + rng() % 15000;
+    std::string needle = random_text(rng, n, alphabet);
+    std::string hay = random_text(rng, len, alphabet);
+    for (int k = iter % 4; k > 0; --k) hay.replace(rng() % (len - n + 1), n, needle);
+    if (iter % 5 == 0) hay.replace(len - n, n, needle);
+    if (iter % 7 == 0) hay.replace(rng() % 200, n, needle);
+    Walks(hay, needle).check_all();
+    if (HasFailure()) return;
+  }
+}
+
+// The needle planted sparsely at every offset from the sampled words (one per
+// n - 3 bytes): a step of 8n + 1 between copies visits every remainder.
+TEST(TwoWaySearch, LongNeedlesAtEverySampleOffset) {
+  std::mt19937 rng(46);
+  for (size_t n : {128u, 200u}) {
+    std::string needle = random_text(rng, n, 26);
+    std::string hay = random_text(rng, 5000 + (n - 3) * (8 * n + 1) + n, 26);
+    for (size_t at = 5000; at + n <= hay.size(); at += 8 * n + 1) hay.replace(at, n, needle);
+    Walks(hay, needle).check_all();
+    if (HasFailure()) return;
+  }
+}
+
+// One copy of a long needle at every position near the start and near the end
+// of a haystack where nothing else matches: the sampled words' grid and the
+// scan of the last windows must leave no window out.
+TEST(TwoWaySearch, LongNeedleAtEveryPositionNearBothEnds) {
+  std::mt19937 rng(47);
+  for (size_t n : {128u, 300u}) {
+    const size_t span = n - 3;
+    const std::string needle = random_text(rng, n, 26);
+    const std::string base = random_text(rng, 4096 + 12 * n, 26);
+    std::vector<size_t> positions;
+    for (size_t p = 0; p <= 6 * span; ++p) positions.push_back(p);
+    for (size_t p = base.size() - n - 6 * span; p <= base.size() - n; ++p) positions.push_back(p);
+    for (size_t at : positions) {
+      std::string hay = base;
+      hay.replace(at, n, needle);
+      ExactBuffer h(hay), nd(needle);
+      StrSearcher s(h.str(), nd.str());
+      auto m = s.next_match();
+      ASSERT_TRUE(m.is_some()) << "n " << n << ", at " << at;
+      EXPECT_EQ(m.value().start, at) << "n " << n;
+      EXPECT_TRUE(s.next_match().is_none()) << "n " << n << ", at " << at;
+    }
+  }
+}
+
 // Needles of several characters of 1 to 4 bytes whose continuation bytes
 // recur in other characters: rejects must still end on boundaries.
 TEST(TwoWaySearch, MultiByteCharacters) {

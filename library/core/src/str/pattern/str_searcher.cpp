@@ -1,6 +1,7 @@
 #include "core/src/str/pattern/str_searcher.h"
 
 #include "core/src/slice/memchr.h"
+#include "core/src/str/pattern/sample_filter.h"
 #include "core/src/str/validations.h"
 
 namespace vesk::core::str::pattern {
@@ -115,7 +116,9 @@ Option<Span> StrSearcher::next_match() {
     return Span{start, start + 1};
   }
   if (credit_ >= 0 && len - from - n + 1 >= detail::SCAN_MIN_WINDOWS) {
-    detail::Scan scan = detail::scan_forward(filter_, h, len, nd, n, from, credit_);
+    detail::Scan scan = n >= detail::SAMPLE_MIN_NEEDLE
+                            ? detail::sample_forward(filter_, h, len, nd, n, from, credit_)
+                            : detail::scan_forward(filter_, h, len, nd, n, from, credit_);
     switch (scan.end) {
       case detail::ScanEnd::Found:
         two_way_.restart_at(scan.position + n);

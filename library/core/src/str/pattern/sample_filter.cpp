@@ -1,0 +1,83 @@
+#include "core/src/str/pattern/sample_filter.h"
+
+namespace vesk::core::str::pattern::detail {
+
+namespace {
+
+constexpr u32 SET_BITS = 12;
+
+u32 load_word(const u8* p) {
+  u32 w;
+  __builtin_memcpy(&w, p, 4);
+  return w;
+}
+
+u32 slot(u32 word) { return (word * 0x9E3779B1u) >> (32 - SET_BITS); }
+
+// The needle's 4-byte substrings, hashed into 4096 bits.
+class WordSet {
+ public:
+  WordSet(const u8* needle, usize n) {
+    for (u32& w : bits_) w = 0;
+    for (usize i = 0; i + 4 <= n; ++i) {
+      u32 s = slot(load_word(needle + i));
+      bits_[s >> 5] |= u32{1} << (s & 31);
+    }
+  }
+  bool may_contain(u32 word) const {
+    u32 s = slot(word);
+    return (bits_[s >> 5] >> (s & 31)) & 1;
+  }
+
+ private:
+  u32 bits_[(1u << SET_BITS) / 32];
+};
+
+}  // namespace
+
+Scan sample_forward(const PairFilter& filter, const u8* haystack, usize haystack_len, const u8* needle,
+                    usize n, usize from, isize& credit) {
+  const usize last = haystack_len - n;
+  if (last - from + 1 < SAMPLE_MIN_WINDOWS)
+    return scan_forward(filter, haystack, haystack_len, needle, n, from, credit);
+  const WordSet set(needle, n);
+  // The word at p + n - 4 lies inside every window from p to p + n - 4.
+  const usize span = n - 3;
+  usize p = from;
+  // Where the needle's words are common in the haystack, sampling costs more
+  // than it skips: past 64 samples, more than a quarter hitting ends it.
+  usize samples = 0;
+  usize hits = 0;
+  while (last - p + 1 >= 4 * span && (samples < 64 || 4 * hits <= samples)) {
+    samples += 4;
+    const u8* w = haystack + p + n - 4;
+    bool a = set.may_contain(load_word(w));
+    bool b = set.may_contain(load_word(w + span));
+    bool c = set.may_contain(load_word(w + 2 * span));
+    bool d = set.may_contain(load_word(w + 3 * span));
+    if (!(a | b | c | d)) {
+      p += 4 * span;
+      continue;
+    }
+    // Scan the windows around the first word that may occur and around the
+    // ones right after it that may occur too; the windows before them are
+    // ruled out by the words before it.
+    ++hits;
+    usize skip = a ? 0 : b ? 1 : c ? 2 : 3;
+    p += skip * span;
+    usize upper = p + span - 1;
+    while (upper + span <= last && set.may_contain(load_word(haystack + upper + n - 3))) {
+      upper += span;
+      ++samples;
+      ++hits;
+    }
+    Scan s = scan_forward(filter, haystack, upper + n, needle, n, p, credit);
+    if (s.end != ScanEnd::Absent) return s;
+    p = upper + 1;
+  }
+  if (p > last) return {ScanEnd::Absent, 0};
+  if (last - p + 1 < SCAN_MIN_WINDOWS) p = last + 1 - SCAN_MIN_WINDOWS;
+  return scan_forward(filter, haystack, haystack_len, needle, n, p, credit);
+}
+
+}  // namespace vesk::core::str::pattern::detail
