@@ -11,12 +11,9 @@ constexpr struct Table {
   char kind[256];
   constexpr Table() : kind() {
     for (int b = 0; b < 256; ++b) kind[b] = (b < 0x20 || b >= 0x7F) ? 'x' : 0;
-    kind['\t'] = 't';
-    kind['\r'] = 'r';
-    kind['\n'] = 'n';
-    kind['"'] = '"';
-    kind['\''] = '\'';
-    kind['\\'] = '\\';
+    const char backslashed[] = "\t\r\n\"'\\";
+    const char letters[] = "trn\"'\\";
+    for (int i = 0; i < 6; ++i) kind[static_cast<u8>(backslashed[i])] = letters[i];
   }
 } TABLE;
 

@@ -1,6 +1,7 @@
 #include "core/src/str/lossy.h"
 
 #include "core/src/str/ascii_sse2.h"
+#include "core/src/str/validate_sse2.h"
 #include "core/src/str/validations.h"
 
 namespace vesk::core::str::lossy {
@@ -20,6 +21,14 @@ Option<Utf8Chunk> Utf8Chunks::next() {
 
   usize i = 0;
   usize valid_up_to = 0;
+  if (n >= 16) {
+    // A long valid prefix goes by vector; the chunk's end is found from the
+    // last character boundary before the blocks' end.
+    usize end = validate_sse2::valid_blocks_end(s, n);
+    i = end >= 3 ? end - 3 : 0;
+    while (i > 0 && is_continuation(s[i])) --i;
+    valid_up_to = i;
+  }
   while (i < n) {
     u8 first = s[i++];
     if (first < 0x80) {
