@@ -105,9 +105,12 @@ std::uint64_t seed_of(std::string_view case_name);
 template <class T>
 class Case {
  public:
-  // The pool is generated once, with a seed fixed by the case name.
+  // The pool is generated once, with a seed fixed by the case name. The
+  // agreement check covers the first `checked` values (all by default; one is
+  // enough when every value is the same large input).
   template <class Gen>
-  Case(std::string name, Gen gen) : name_(std::move(name)) {
+  Case(std::string name, Gen gen, std::size_t checked = kPoolSize)
+      : name_(std::move(name)), checked_(checked) {
     Rng rng(detail::seed_of(name_));
     auto pool = std::make_shared<std::vector<T>>();
     pool->reserve(kPoolSize);
@@ -148,7 +151,7 @@ class Case {
   void check(const std::string& impl, F f) {
     bool first = reference_.empty();
     if (first) reference_name_ = impl;
-    for (std::size_t i = 0; i < kPoolSize; ++i) {
+    for (std::size_t i = 0; i < checked_ && i < kPoolSize; ++i) {
       auto result = f((*pool_)[i]);
       std::string_view text = text_of(result);
       if (first) {
@@ -161,6 +164,7 @@ class Case {
   }
 
   std::string name_;
+  std::size_t checked_;
   std::shared_ptr<const std::vector<T>> pool_;
   std::string reference_name_;
   std::vector<std::string> reference_;

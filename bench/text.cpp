@@ -7,6 +7,7 @@
 // locale for validation, iconv for UTF-16) and plain byte loops.
 #include <iconv.h>
 #include <locale.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -28,8 +29,8 @@ namespace {
 constexpr std::size_t kMiB = 1 << 20;
 
 std::string ascii_text() {
-  static const char* words[] = {"the ", "quick ", "brown ", "fox ", "jumps ", "over ", "lazy ", "dogs ",
-                                "and ", "runs ", "away.\n", "Then ", "it ", "sleeps ", "again, "};
+  static const char* words[] = {"the ", "quick ", "brown ",  "fox ",  "jumps ", "over ",   "lazy ",  "dogs ",
+                                "and ", "runs ",  "away.\n", "Then ", "it ",    "sleeps ", "again, "};
   Rng rng(1);
   std::string s;
   while (s.size() < kMiB) s += words[rng.between(0, 14)];
@@ -40,13 +41,17 @@ std::string ascii_text() {
 // Several scripts and emoji; about a quarter of the bytes are ASCII.
 std::string mixed_text() {
   static const char* words[] = {
-      "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 ",            // Привет
-      "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1 ",  // Καλημέρα
-      "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e ",                          // 日本語
-      "\xe4\xb8\xad\xe6\x96\x87 ",                                      // 中文
+      "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 ",                          // Привет
+      "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1 ",          // Καλημέρα
+      "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e ",                                      // 日本語
+      "\xe4\xb8\xad\xe6\x96\x87 ",                                                  // 中文
       "\xe0\xa4\xb9\xe0\xa4\xbf\xe0\xa4\xa8\xe0\xa5\x8d\xe0\xa4\xa6\xe0\xa5\x80 ",  // हिन्दी
-      "\xf0\x9f\x98\x80 ", "\xf0\x9f\x8c\x8d ",                         // emoji
-      "text ", "and ", "more, ", "ok\n"};
+      "\xf0\x9f\x98\x80 ",
+      "\xf0\x9f\x8c\x8d ",  // emoji
+      "text ",
+      "and ",
+      "more, ",
+      "ok\n"};
   Rng rng(2);
   std::string s;
   while (s.size() < kMiB) s += words[rng.between(0, 10)];
@@ -84,10 +89,14 @@ std::string yes_no(bool b) { return b ? "valid" : "invalid"; }
 
 void validation_case(const char* name, std::string text) {
   auto buf = std::make_shared<std::string>(std::move(text));
-  Case<int>(name, [](Rng&) { return 0; })
+  Case<int>(
+      name, [](Rng&) { return 0; }, 1)
       .ours("vesk::from_utf8",
-            [buf](int) { return yes_no(vesk::core::str::converts::from_utf8(bytes(*buf), buf->size()).is_ok()); })
-      .peer("mbstowcs", [buf](int) { return yes_no(mbstowcs(nullptr, buf->c_str(), 0) != static_cast<size_t>(-1)); })
+            [buf](int) {
+              return yes_no(vesk::core::str::converts::from_utf8(bytes(*buf), buf->size()).is_ok());
+            })
+      .peer("mbstowcs",
+            [buf](int) { return yes_no(mbstowcs(nullptr, buf->c_str(), 0) != static_cast<size_t>(-1)); })
       .peer("byte_loop", [buf](int) {
         return yes_no(loop_validate(reinterpret_cast<const unsigned char*>(buf->data()), buf->size()));
       });
@@ -95,7 +104,8 @@ void validation_case(const char* name, std::string text) {
 
 void lossy_case() {
   auto buf = std::make_shared<std::string>(mixed_text());
-  Case<int>("lossy_valid_mixed", [](Rng&) { return 0; })
+  Case<int>(
+      "lossy_valid_mixed", [](Rng&) { return 0; }, 1)
       .ours("vesk::from_utf8_lossy",
             [buf](int) {
               auto s = vesk::alloc::string::String::from_utf8_lossy(bytes(*buf), buf->size());
@@ -126,7 +136,8 @@ void utf16_case() {
       units->push_back(static_cast<vesk::u16>(c));
     }
   }
-  Case<int>("utf16_to_utf8", [](Rng&) { return 0; })
+  Case<int>(
+      "utf16_to_utf8", [](Rng&) { return 0; }, 1)
       .ours("vesk::from_utf16",
             [units](int) {
               auto r = vesk::alloc::string::String::from_utf16(units->data(), units->size());
@@ -147,7 +158,8 @@ void utf16_case() {
 
 void count_case() {
   auto buf = std::make_shared<std::string>(mixed_text());
-  Case<int>("count_chars_mixed", [](Rng&) { return 0; })
+  Case<int>(
+      "count_chars_mixed", [](Rng&) { return 0; }, 1)
       .ours("vesk::do_count_chars",
             [buf](int) {
               return std::to_string(vesk::core::str::count::do_count_chars(
@@ -163,25 +175,33 @@ void count_case() {
 
 std::string position(vesk::Option<vesk::usize> p) { return p.is_some() ? std::to_string(p.value()) : "none"; }
 std::string position(const void* base, const void* hit) {
-  return hit == nullptr ? "none" : std::to_string(static_cast<const char*>(hit) - static_cast<const char*>(base));
+  return hit == nullptr ? "none"
+                        : std::to_string(static_cast<const char*>(hit) - static_cast<const char*>(base));
 }
 
 void byte_search_cases() {
   // The byte is absent: every implementation scans the whole buffer.
   auto buf = std::make_shared<std::string>(ascii_text());
-  Case<int>("memchr_absent", [](Rng&) { return 0; })
+  Case<int>(
+      "memchr_absent", [](Rng&) { return 0; }, 1)
       .ours("vesk::memchr_aligned",
-            [buf](int) { return position(vesk::core::slice::memchr::memchr_aligned('#', bytes(*buf), buf->size())); })
-      .peer("glibc memchr", [buf](int) { return position(buf->data(), memchr(buf->data(), '#', buf->size())); })
+            [buf](int) {
+              return position(vesk::core::slice::memchr::memchr_aligned('#', bytes(*buf), buf->size()));
+            })
+      .peer("glibc memchr",
+            [buf](int) { return position(buf->data(), memchr(buf->data(), '#', buf->size())); })
       .peer("byte_loop", [buf](int) {
         for (std::size_t i = 0; i < buf->size(); ++i)
           if ((*buf)[i] == '#') return std::to_string(i);
         return std::string("none");
       });
-  Case<int>("memrchr_absent", [](Rng&) { return 0; })
-      .ours("vesk::memrchr",
-            [buf](int) { return position(vesk::core::slice::memchr::memrchr('#', bytes(*buf), buf->size())); })
-      .peer("glibc memrchr", [buf](int) { return position(buf->data(), memrchr(buf->data(), '#', buf->size())); });
+  Case<int>(
+      "memrchr_absent", [](Rng&) { return 0; }, 1)
+      .ours(
+          "vesk::memrchr",
+          [buf](int) { return position(vesk::core::slice::memchr::memrchr('#', bytes(*buf), buf->size())); })
+      .peer("glibc memrchr",
+            [buf](int) { return position(buf->data(), memrchr(buf->data(), '#', buf->size())); });
 
   // Lines of 35 bytes ending in a newline, one line per operation.
   auto lines = std::make_shared<std::string>();
@@ -207,11 +227,12 @@ void substring_case(const char* name, std::size_t needle_len) {
   auto needle = std::make_shared<std::string>(hay->substr(hay->size() / 2, needle_len));
   (*needle)[needle_len - 1] = '#';
   hay->replace(hay->size() - needle_len, needle_len, *needle);
-  Case<int>(name, [](Rng&) { return 0; })
+  Case<int>(
+      name, [](Rng&) { return 0; }, 1)
       .ours("vesk::StrSearcher",
             [hay, needle](int) {
               vesk::core::str::pattern::StrSearcher s(vesk::Str(hay->data(), hay->size()),
-                                                       vesk::Str(needle->data(), needle->size()));
+                                                      vesk::Str(needle->data(), needle->size()));
               auto m = s.next_match();
               return m.is_some() ? std::to_string(m.value().start) : std::string("none");
             })
@@ -223,11 +244,12 @@ void substring_case(const char* name, std::size_t needle_len) {
 void periodic_case() {
   auto hay = std::make_shared<std::string>(kMiB, 'a');
   auto needle = std::make_shared<std::string>(std::string(31, 'a') + "b");
-  Case<int>("substring_periodic", [](Rng&) { return 0; })
+  Case<int>(
+      "substring_periodic", [](Rng&) { return 0; }, 1)
       .ours("vesk::StrSearcher",
             [hay, needle](int) {
               vesk::core::str::pattern::StrSearcher s(vesk::Str(hay->data(), hay->size()),
-                                                       vesk::Str(needle->data(), needle->size()));
+                                                      vesk::Str(needle->data(), needle->size()));
               auto m = s.next_match();
               return m.is_some() ? std::to_string(m.value().start) : std::string("none");
             })
@@ -240,6 +262,10 @@ void periodic_case() {
 
 void register_cases() {
   setlocale(LC_ALL, "C.UTF-8");
+  // Large results stay in the heap between runs instead of being mapped and
+  // faulted in afresh each time, for every implementation alike.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   validation_case("validate_ascii", ascii_text());
   validation_case("validate_mixed", mixed_text());
   lossy_case();

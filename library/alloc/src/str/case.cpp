@@ -1,5 +1,7 @@
 #include "alloc/src/str/case.h"
 
+#include "alloc/src/str/case_sse2.h"
+
 #include "core/src/char/case_mapping.h"
 #include "core/src/char/properties.h"
 #include "core/src/str/validations.h"
@@ -14,7 +16,6 @@ using core::str::validations::next_code_point_reverse;
 constexpr char32_t CAPITAL_SIGMA = 0x03A3;
 constexpr char32_t SMALL_SIGMA = 0x03C3;
 constexpr char32_t FINAL_SIGMA = 0x03C2;
-constexpr usize BLOCK = 16;
 
 enum class Case { Lower, Upper };
 
@@ -25,12 +26,6 @@ constexpr u8 convert_ascii(u8 b) {
   } else {
     return static_cast<u8>(b & ~(static_cast<u8>(b - 'a') < 26 ? 0x20 : 0));
   }
-}
-
-bool block_is_ascii(const u8* p) {
-  u32 w[4];
-  __builtin_memcpy(w, p, sizeof w);
-  return ((w[0] | w[1] | w[2] | w[3]) & 0x80808080u) == 0;
 }
 
 void push_mapping(string::String& out, core::char_::CaseMappingIter chars) {
@@ -48,10 +43,7 @@ void convert_into(string::String& out, Str text, usize from) {
   vec::Vec<u8>& v = out.as_mut_vec();
   u8* dst = v.data() + v.len();  // receives the conversion of bytes[from..]
   usize i = from;
-  while (n - i >= BLOCK && block_is_ascii(bytes + i)) {
-    for (usize k = 0; k < BLOCK; ++k) dst[i - from + k] = convert_ascii<K>(bytes[i + k]);
-    i += BLOCK;
-  }
+  i += case_sse2::convert_ascii_blocks(bytes + i, dst, n - i, K == Case::Lower);
   while (i < n && bytes[i] < 0x80) {
     dst[i - from] = convert_ascii<K>(bytes[i]);
     ++i;

@@ -3,6 +3,7 @@
 // need no escape are written with one write_str each.
 #include "core/src/fmt/str_debug.h"
 #include "core/src/char/escape.h"
+#include "core/src/fmt/str_debug_sse2.h"
 #include "core/src/str/validations.h"
 
 namespace vesk::core::fmt {
@@ -13,12 +14,9 @@ Result write_escaped_run(Formatter& f, Str text, char_::EscapeDebugExtConfig con
   usize run_start = 0;
   usize i = 0;
   while (i < len) {
-    u8 b = bytes[i];
     // Most bytes need no attention: printable ASCII other than \ and ".
-    if (b >= 0x20 && b <= 0x7E && b != '\\' && b != '"') {
-      ++i;
-      continue;
-    }
+    i += str_debug_sse2::clean_prefix(bytes + i, len - i);
+    if (i == len) break;
     const u8* p = bytes + i;
     char32_t c = static_cast<char32_t>(str::validations::next_code_point(p));
     usize next = static_cast<usize>(p - bytes);

@@ -38,6 +38,9 @@ bool is_printable(char32_t c) {
   u32 v = static_cast<u32>(c);
   if (v < 0x20) return false;
   if (v < 0x7F) return true;
+  // Latin-1, as the tables give it: controls, the no-break space and the soft
+  // hyphen are not printable.
+  if (v < 0x100) return v > 0xA0 && v != 0xAD;
   if (v < 0x20000) return detail::check(static_cast<u16>(v), detail::PLANES[v >> 16]);
   for (usize i = 0; i < detail::HIGH_NOT_PRINTABLE_COUNT; ++i)
     if (v >= detail::HIGH_NOT_PRINTABLE[i].first && v <= detail::HIGH_NOT_PRINTABLE[i].last) return false;
