@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/src/ascii/ascii_char.h"
 #include "core/src/ascii/escape_default.h"
 #include "core/src/bstr/byte_str.h"
+#include "core/src/slice/escape_ascii.h"
+#include "core/src/str/iter/encode_utf16.h"
 #include "core/src/str/iter/escape.h"
 #include "core/src/time/duration.h"
 #include "support/text.h"
@@ -22,12 +25,24 @@ TEST(AsciiEscape, EveryByte) {
   for (int b = 0; b < 256; ++b) {
     std::string expected;
     switch (b) {
-      case '\t': expected = "\\t"; break;
-      case '\r': expected = "\\r"; break;
-      case '\n': expected = "\\n"; break;
-      case '"': expected = "\\\""; break;
-      case '\'': expected = "\\'"; break;
-      case '\\': expected = "\\\\"; break;
+      case '\t':
+        expected = "\\t";
+        break;
+      case '\r':
+        expected = "\\r";
+        break;
+      case '\n':
+        expected = "\\n";
+        break;
+      case '"':
+        expected = "\\\"";
+        break;
+      case '\'':
+        expected = "\\'";
+        break;
+      case '\\':
+        expected = "\\\\";
+        break;
       default:
         if (b < 0x20 || b >= 0x7F) {
           char buf[5];
@@ -50,8 +65,8 @@ TEST(AsciiCharForms, DisplayAndDebug) {
   const struct {
     u8 b;
     const char* debug;
-  } cases[] = {{'a', "'a'"}, {0, "'\\0'"}, {'\t', "'\\t'"}, {'\'', "'\\''"}, {'"', "'\"'"},
-               {'\\', "'\\\\'"}, {0x7F, "'\\x7f'"}, {0x1B, "'\\x1b'"}};
+  } cases[] = {{'a', "'a'"},  {0, "'\\0'"},     {'\t', "'\\t'"},   {'\'', "'\\''"},
+               {'"', "'\"'"}, {'\\', "'\\\\'"}, {0x7F, "'\\x7f'"}, {0x1B, "'\\x1b'"}};
   for (const auto& c : cases) EXPECT_EQ(formatted<"{:?}">(AsciiChar::from_u8(c.b).value()), c.debug);
   EXPECT_EQ(formatted<"[{:>3}]">(AsciiChar::from_u8('x').value()), "[  x]");
   EXPECT_TRUE(AsciiChar::from_u8(0x80).is_none());
@@ -68,7 +83,7 @@ TEST(ByteStrForms, DebugEscapesByKind) {
   } cases[] = {
       {std::string("a\0\t\"'\\", 6), "\"a\\0\\t\\\"\\'\\\\\""},
       {"\xc3\xa9\xe2\x80\x8b", "\"\xc3\xa9\\u{200b}\""},  // é as it is, U+200B escaped
-      {"\xff\xe2\x82", "\"\\xff\\xe2\\x82\""},             // invalid bytes as byte escapes
+      {"\xff\xe2\x82", "\"\\xff\\xe2\\x82\""},            // invalid bytes as byte escapes
       {"\x7f", "\"\\x7f\""},
   };
   for (const auto& c : cases) EXPECT_EQ(formatted<"{:?}">(bytes_of(c.bytes)), c.debug);
@@ -155,7 +170,50 @@ TEST(SmallDebugForms, FollowTheBuilders) {
   EXPECT_EQ(formatted<"[{:>4?}]">(vesk::Unit{}), "[  ()]");
   EXPECT_EQ(formatted<"{:?}">(vesk::core::str::iter::Chars(Str("a\u00e9"))), "Chars(['a', '\u00e9'])");
   const u8 bytes[] = {'a', 0xFF, '"'};
-  EXPECT_EQ(formatted<"{:?}">(vesk::core::str::lossy::Utf8Chunks(bytes, 3)), "Utf8Chunks { source: \"a\\xFF\\\"\" }");
+  EXPECT_EQ(formatted<"{:?}">(vesk::core::str::lossy::Utf8Chunks(bytes, 3)),
+            "Utf8Chunks { source: \"a\\xFF\\\"\" }");
+}
+
+}  // namespace
+}  // namespace vesk_test
+
+namespace vesk_test {
+namespace {
+
+TEST(EscapeAsciiForms, DisplayBothEndsAndDebug) {
+  const std::string bytes = std::string("ab\tc\x7f\"\xff", 7);
+  auto whole =
+      vesk::core::slice::ascii::escape_ascii(reinterpret_cast<const u8*>(bytes.data()), bytes.size());
+  EXPECT_EQ(formatted<"{}">(whole), "ab\\tc\\x7f\\\"\\xff");
+  EXPECT_EQ(formatted<"{:?}">(whole), "EscapeAscii { .. }");
+
+  // Taking from both ends meets in the middle; Display writes what is left.
+  auto it = vesk::core::slice::ascii::escape_ascii(reinterpret_cast<const u8*>(bytes.data()), bytes.size());
+  std::string front, back;
+  for (int i = 0; i < 4; ++i) front += static_cast<char>(it.next().value());                         // "ab\t"
+  for (int i = 0; i < 3; ++i) back.insert(back.begin(), static_cast<char>(it.next_back().value()));  // "xff"
+  EXPECT_EQ(front, "ab\\t");
+  EXPECT_EQ(back, "xff");
+  EXPECT_EQ(formatted<"{}">(it), "c\\x7f\\\"\\");
+  std::string rest;
+  for (auto b = it.next(); b.is_some(); b = it.next()) rest += static_cast<char>(b.value());
+  EXPECT_EQ(rest, "c\\x7f\\\"\\");
+  EXPECT_TRUE(it.next_back().is_none());
+}
+
+TEST(EncodeUtf16Forms, UnitsAndDebug) {
+  auto it = vesk::core::str::encode_utf16(Str("a\u00e9\U0001F600"));
+  std::vector<vesk::u16> units;
+  for (auto u = it.next(); u.is_some(); u = it.next()) units.push_back(u.value());
+  EXPECT_EQ(units, (std::vector<vesk::u16>{0x61, 0xE9, 0xD83D, 0xDE00}));
+  EXPECT_EQ(formatted<"{:?}">(vesk::core::str::encode_utf16(Str("x"))), "EncodeUtf16 { .. }");
+}
+
+TEST(SliceDebug, ListOfElements) {
+  const int values[] = {3, -1, 7};
+  EXPECT_EQ(formatted<"{:?}">(vesk::core::fmt::SliceView<int>{values, 3}), "[3, -1, 7]");
+  EXPECT_EQ(formatted<"{:?}">(vesk::core::fmt::SliceView<int>{values, 0}), "[]");
+  EXPECT_EQ(formatted<"{:#?}">(vesk::core::fmt::SliceView<int>{values, 2}), "[\n    3,\n    -1,\n]");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ namespace vesk::core::ascii {
 // The escape of a byte, at most 4 bytes of ASCII, yielded from both ends.
 class VESK_EXPORT EscapeDefault {
  public:
+  // Nothing to yield.
+  constexpr EscapeDefault() : buf_() {}
   explicit EscapeDefault(u8 byte);
 
   Option<u8> next() {

@@ -32,7 +32,20 @@ struct Debug<option::Option<T>> {
   }
 };
 
-// A list of the elements.
+// A list of the elements (an array, or a slice as a pointer and a length).
+template <class T>
+struct SliceView {
+  const T* ptr;
+  usize len;
+};
+template <class T>
+struct Debug<SliceView<T>> {
+  static Result fmt(const SliceView<T>& self, Formatter& f) {
+    builders::DebugList list = f.debug_list();
+    for (usize i = 0; i < self.len; ++i) list.entry(as_dyn_debug(self.ptr[i]));
+    return list.finish();
+  }
+};
 template <class T, usize N>
 struct Debug<T[N]> {
   static Result fmt(const T (&self)[N], Formatter& f) {

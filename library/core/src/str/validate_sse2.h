@@ -39,9 +39,9 @@ inline usize valid_blocks_end(const u8* bytes, usize len) {
   // leads C2..DF = -62..-33, E0..EF = -32..-17, F0..F4 = -16..-12, F5..FF
   // = -11..-1.
   const __m128i zero = _mm_setzero_si128();
-  __m128i prev_lead = zero;     // leads of 2, 3 or 4 bytes
-  __m128i prev_lead34 = zero;   // leads of 3 or 4
-  __m128i prev_lead4 = zero;    // leads of 4
+  __m128i prev_lead = zero;    // leads of 2, 3 or 4 bytes
+  __m128i prev_lead34 = zero;  // leads of 3 or 4
+  __m128i prev_lead4 = zero;   // leads of 4
   __m128i prev_e0 = zero, prev_ed = zero, prev_f0 = zero, prev_f4 = zero;
   usize i = 0;
   bool pending = false;  // the previous block holds leads
@@ -67,8 +67,9 @@ inline usize valid_blocks_end(const u8* bytes, usize len) {
     __m128i lead = _mm_or_si128(_mm_or_si128(lead2, lead3), lead4);
     __m128i lead34 = _mm_or_si128(lead3, lead4);
 
-    __m128i required = _mm_or_si128(_mm_or_si128(shift_in<1>(lead, prev_lead), shift_in<2>(lead34, prev_lead34)),
-                                    shift_in<3>(lead4, prev_lead4));
+    __m128i required =
+        _mm_or_si128(_mm_or_si128(shift_in<1>(lead, prev_lead), shift_in<2>(lead34, prev_lead34)),
+                     shift_in<3>(lead4, prev_lead4));
     __m128i err = _mm_or_si128(_mm_xor_si128(required, cont), bad);
 
     __m128i e0 = _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xE0)));
