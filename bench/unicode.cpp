@@ -37,21 +37,22 @@ std::string repeat_words(const char* const* words, std::size_t n_words, std::uin
 }
 
 std::string mostly_ascii() {
-  static const char* words[] = {"The ", "quick ", "brown ", "fox ", "jumps ", "over ", "the ", "lazy ",
-                                "dog, ", "caf\xc3\xa9 ", "na\xc3\xafve ", "again. "};
+  static const char* words[] = {"The ", "quick ", "brown ", "fox ",         "jumps ",        "over ",
+                                "the ", "lazy ",  "dog, ",  "caf\xc3\xa9 ", "na\xc3\xafve ", "again. "};
   return repeat_words(words, 12, 11);
 }
 
 std::string many_escapes() {
-  static const char* words[] = {"a\tb ", "\"quoted\" ", "back\\slash ", "line\n", "\x01\x02 ", "\xe2\x80\x8b ",
-                                "ok "};
+  static const char* words[] = {"a\tb ",     "\"quoted\" ",   "back\\slash ", "line\n",
+                                "\x01\x02 ", "\xe2\x80\x8b ", "ok "};
   return repeat_words(words, 7, 12);
 }
 
 std::string greek() {
-  static const char* words[] = {"\xce\x9a\xce\x91\xce\x9b\xce\x97\xce\x9c\xce\x88\xce\xa1\xce\x91 ",  // ΚΑΛΗΜΈΡΑ
-                                "\xce\xa3\xce\x9f\xce\xa6\xce\x99\xce\x91 ",                          // ΣΟΦΙΑ
-                                "\xce\x9b\xce\x8c\xce\x93\xce\x9f\xce\xa3 "};                         // ΛΌΓΟΣ
+  static const char* words[] = {
+      "\xce\x9a\xce\x91\xce\x9b\xce\x97\xce\x9c\xce\x88\xce\xa1\xce\x91 ",  // ΚΑΛΗΜΈΡΑ
+      "\xce\xa3\xce\x9f\xce\xa6\xce\x99\xce\x91 ",                          // ΣΟΦΙΑ
+      "\xce\x9b\xce\x8c\xce\x93\xce\x9f\xce\xa3 "};                         // ΛΌΓΟΣ
   return repeat_words(words, 3, 13);
 }
 
@@ -82,7 +83,8 @@ void debug_case(const char* name, std::string text) {
   auto buf = std::make_shared<std::string>(std::move(text));
   // {fmt} escapes differently (it prints some characters we escape), so the
   // texts are compared by length class only: both are timed on the same input.
-  Case<int>(name, [](Rng&) { return 0; }, 1)
+  Case<int>(
+      name, [](Rng&) { return 0; }, 1)
       .ours("vesk Debug", [buf](int) { return std::to_string(ours_debug(*buf).size() > buf->size()); })
       .peer("fmt {:?}", [buf](int) {
         std::string out;
@@ -105,7 +107,8 @@ std::string c_case(const std::string& in, bool upper) {
     size_t n = mbrtowc(&wc, p, static_cast<size_t>(end - p), &in_state);
     if (n == 0 || n > static_cast<size_t>(end - p)) break;
     p += n;
-    wchar_t mapped = static_cast<wchar_t>(upper ? towupper(static_cast<wint_t>(wc)) : towlower(static_cast<wint_t>(wc)));
+    wchar_t mapped =
+        static_cast<wchar_t>(upper ? towupper(static_cast<wint_t>(wc)) : towlower(static_cast<wint_t>(wc)));
     o += wcrtomb(o, mapped, &out_state);
   }
   out.resize(static_cast<size_t>(o - out.data()));
@@ -116,7 +119,8 @@ void case_case(const char* name, std::string text, bool upper) {
   auto buf = std::make_shared<std::string>(std::move(text));
   // glibc has no final-sigma rule, so Greek lower case differs in the last
   // letter of words: compare lengths, which agree.
-  Case<int>(name, [](Rng&) { return 0; }, 1)
+  Case<int>(
+      name, [](Rng&) { return 0; }, 1)
       .ours(upper ? "vesk to_uppercase" : "vesk to_lowercase",
             [buf, upper](int) {
               vesk::Str s(buf->data(), buf->size());

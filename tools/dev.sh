@@ -54,7 +54,7 @@ build() {
   cmake --build --preset "$preset" -j "$jobs" "$@"
 }
 
-sources() { git ls-files '*.h' '*.cpp' | grep -v '^tools/generated/'; }
+sources() { git ls-files --cached --others --exclude-standard '*.h' '*.cpp'; }
 
 case "${1:-}" in
   demo)
