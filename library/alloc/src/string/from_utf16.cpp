@@ -1,6 +1,7 @@
 // Strings from UTF-16 units in native, little-endian or big-endian order.
 #include "alloc/src/string/string.h"
 #include "core/src/char/decode.h"
+#include "core/src/char/methods.h"
 
 namespace vesk::alloc::string {
 
@@ -12,28 +13,47 @@ using core::char_::decode::NativeUnits;
 
 constexpr char32_t REPLACEMENT = U'\uFFFD';
 
+// Appends one character's UTF-8 form, growing by the vector's rule when the
+// room runs out.
+inline void append(vec::Vec<u8>& v, u32 c) {
+  usize w = core::char_::len_utf8(c);
+  if (v.capacity() - v.len() < w) v.reserve(w);
+  core::char_::encode_utf8_raw(c, v.data() + v.len());
+  v.set_len(v.len() + w);
+}
+
+// Strict decoding: the first unpaired surrogate ends it.
 template <class Units>
 Result<String, FromUtf16Error> decode_strict(Units units, usize n_units) {
   String out = String::with_capacity(n_units);
-  DecodeUtf16<Units> it(units);
+  vec::Vec<u8>& v = out.as_mut_vec();
   for (;;) {
-    auto c = it.next();
-    if (c.is_none()) return Ok(static_cast<String&&>(out));
-    if (c.value().is_err()) return Err(FromUtf16Error{FromUtf16Error::Kind::LoneSurrogate});
-    out.push(c.value().value());
+    Option<u16> unit = units.next();
+    if (unit.is_none()) return Ok(static_cast<String&&>(out));
+    u32 u = unit.value();
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      Option<u16> low = units.next();
+      if (u >= 0xDC00 || low.is_none() || low.value() < 0xDC00 || low.value() > 0xDFFF)
+        return Err(FromUtf16Error{FromUtf16Error::Kind::LoneSurrogate});
+      u = 0x10000 + ((u - 0xD800) << 10) + (static_cast<u32>(low.value()) - 0xDC00);
+    }
+    append(v, u);
   }
 }
 
+// Lossy decoding: every error is U+FFFD, and the unit after a high surrogate
+// that was not followed by a low one is decoded on its own.
 template <class Units>
 String decode_lossy(Units units, usize n_units, bool odd_byte) {
   String out = String::with_capacity(n_units);
+  vec::Vec<u8>& v = out.as_mut_vec();
   DecodeUtf16<Units> it(units);
   for (;;) {
     auto c = it.next();
     if (c.is_none()) break;
-    out.push(c.value().is_ok() ? c.value().value() : REPLACEMENT);
+    append(v, static_cast<u32>(c.value().is_ok() ? c.value().value() : REPLACEMENT));
   }
-  if (odd_byte) out.push(REPLACEMENT);
+  if (odd_byte) append(v, static_cast<u32>(REPLACEMENT));
   return out;
 }
 
