@@ -3,12 +3,31 @@
 // them to standard output and returns its exit code.
 #include <unistd.h>
 
+#include "alloc/src/str/case.h"
+#include "core/src/time/duration.h"
 #include "vesk/fmt.h"
 #include "vesk/rt.h"
 
 namespace {
 
 using vesk::Str;
+
+// A user type with a Debug form through the builders.
+struct Point {
+  int x;
+  int y;
+};
+
+}  // namespace
+
+template <>
+struct vesk::core::fmt::Debug<Point> {
+  static Result fmt(const Point& p, Formatter& f) {
+    return f.debug_struct("Point").field("x", p.x).field("y", p.y).finish();
+  }
+};
+
+namespace {
 
 void put(const vesk::alloc::string::String& s) {
   const vesk::u8* p = s.bytes();
@@ -38,6 +57,16 @@ int demo() {
   put(vesk::fmt::format<"{}\n{}\n">(vesk::u128::max(), vesk::i128::min()));
   int local = 0;
   put(vesk::fmt::format<"an address: {:#p}\n">(&local));
+  put(vesk::fmt::format<"{:-^40}\n">(Str(" text and debug views ")));
+  put(vesk::fmt::format<"{:?} {:?} {:?}\n">(Str("tab\there \"quoted\" e\u0301"), U'\'', U'\u200b'));
+  put(vesk::fmt::format<"{} / {}\n">(
+      vesk::alloc::str::to_lowercase("\u039f\u0394\u03a5\u03a3\u03a3\u0395\u03a5\u03a3"),
+      vesk::alloc::str::to_uppercase("stra\u00dfe")));
+  Point points[2] = {{1, 2}, {-3, 4}};
+  put(vesk::fmt::format<"{:?}\n{:#?}\n">(points[0], points));
+  put(vesk::fmt::format<"{:?} {:.2?} {:?}\n">(vesk::core::time::Duration::from_micros(1500),
+                                              vesk::core::time::Duration::new_(2, 345678901),
+                                              vesk::core::time::Duration::from_nanos(999)));
   return 0;
 }
 
