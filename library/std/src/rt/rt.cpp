@@ -3,17 +3,17 @@
 #include "std/src/io/stdio/cleanup.h"
 #include "std/src/panicking/catch_unwind.h"
 #include "std/src/rt/fatal.h"
+#include "std/src/sync/once.h"
 #include "std/src/sys/exit/exit.h"
 #include "std/src/sys/pal/unix/init.h"
 #include "std/src/sys/pal/unix/stack_overflow.h"
-#include "std/src/sys/sync/once/yielding.h"
 #include "std/src/thread/current/id.h"
 
 namespace vesk::std::rt {
 
 namespace {
 
-constinit sys::sync::once::yielding::Once CLEANUP_ONCE;
+constinit sync::Once CLEANUP_ONCE;
 
 void init(isize argc, const u8* const* argv, u8 sigpipe) {
   // From here on this thread is "main" when it has no explicit name.

@@ -1,0 +1,92 @@
+// The poisoning mutex: the futex mutex, the poison flag, then the data. A
+// guard dropped while its thread started panicking poisons the lock; later
+// `lock` calls still lock, but report it with a PoisonError holding the guard.
+#pragma once
+
+#include "std/src/sync/poison/error.h"
+#include "std/src/sync/poison/flag.h"
+#include "std/src/sys/sync/mutex/futex.h"
+
+namespace vesk::std::sync::poison {
+
+template <class T>
+class MutexGuard;
+class Condvar;
+
+template <class T>
+class Mutex {
+ public:
+  constexpr Mutex() requires(::std::is_default_constructible_v<T>) : data_() {}
+  constexpr explicit Mutex(T data) : data_(static_cast<T&&>(data)) {}
+  Mutex(const Mutex&) = delete;
+  Mutex& operator=(const Mutex&) = delete;
+
+  LockResult<MutexGuard<T>> lock() {
+    inner_.lock();
+    return guard_result();
+  }
+
+  TryLockResult<MutexGuard<T>> try_lock() {
+    if (!inner_.try_lock()) return core::result::Err(TryLockError<MutexGuard<T>>::would_block());
+    MutexGuard<T> guard(this);
+    if (poison_.get())
+      return core::result::Err(
+          TryLockError<MutexGuard<T>>(PoisonError<MutexGuard<T>>(static_cast<MutexGuard<T>&&>(guard))));
+    return core::result::Ok(static_cast<MutexGuard<T>&&>(guard));
+  }
+
+  bool is_poisoned() const { return poison_.get(); }
+  void clear_poison() { poison_.clear(); }
+  // Exclusive access needs no locking; the result still reports poisoning.
+  T& get_mut() { return data_; }
+
+ private:
+  friend class MutexGuard<T>;
+  friend class Condvar;
+
+  LockResult<MutexGuard<T>> guard_result() {
+    MutexGuard<T> guard(this);
+    if (poison_.get())
+      return core::result::Err(PoisonError<MutexGuard<T>>(static_cast<MutexGuard<T>&&>(guard)));
+    return core::result::Ok(static_cast<MutexGuard<T>&&>(guard));
+  }
+
+  sys::sync::Mutex inner_;
+  Flag poison_;
+  T data_;
+};
+
+template <class T>
+class MutexGuard {
+ public:
+  MutexGuard(MutexGuard&& other) : lock_(other.lock_), poison_(other.poison_) { other.lock_ = nullptr; }
+  MutexGuard(const MutexGuard&) = delete;
+  MutexGuard& operator=(const MutexGuard&) = delete;
+  ~MutexGuard() {
+    if (lock_ == nullptr) return;
+    lock_->poison_.done(poison_);
+    lock_->inner_.unlock();
+  }
+
+  T& operator*() const { return lock_->data_; }
+  T* operator->() const { return &lock_->data_; }
+
+ private:
+  friend class Mutex<T>;
+  friend class Condvar;
+  explicit MutexGuard(Mutex<T>* lock) : lock_(lock), poison_(lock->poison_.guard()) {}
+
+  Mutex<T>* lock_;
+  Guard poison_;
+};
+
+}  // namespace vesk::std::sync::poison
+
+namespace vesk::std::sync {
+using poison::LockResult;
+using poison::Mutex;
+using poison::MutexGuard;
+using poison::PoisonError;
+using poison::TryLockError;
+using poison::TryLockResult;
+}  // namespace vesk::std::sync

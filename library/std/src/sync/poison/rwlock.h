@@ -1,0 +1,115 @@
+// The poisoning reader-writer lock: state word, writer counter, poison flag,
+// data. Only write guards take part in poisoning; readers cannot change the
+// data, so a panic under a read lock leaves it sound.
+#pragma once
+
+#include "std/src/sync/poison/error.h"
+#include "std/src/sync/poison/flag.h"
+#include "std/src/sys/sync/rwlock/futex.h"
+
+namespace vesk::std::sync::poison {
+
+template <class T>
+class RwLockReadGuard;
+template <class T>
+class RwLockWriteGuard;
+
+template <class T>
+class RwLock {
+ public:
+  constexpr RwLock() requires(::std::is_default_constructible_v<T>) : data_() {}
+  constexpr explicit RwLock(T data) : data_(static_cast<T&&>(data)) {}
+  RwLock(const RwLock&) = delete;
+  RwLock& operator=(const RwLock&) = delete;
+
+  LockResult<RwLockReadGuard<T>> read() {
+    inner_.read();
+    return wrap(RwLockReadGuard<T>(this));
+  }
+  TryLockResult<RwLockReadGuard<T>> try_read() {
+    if (!inner_.try_read()) return core::result::Err(TryLockError<RwLockReadGuard<T>>::would_block());
+    return try_wrap(RwLockReadGuard<T>(this));
+  }
+  LockResult<RwLockWriteGuard<T>> write() {
+    inner_.write();
+    return wrap(RwLockWriteGuard<T>(this));
+  }
+  TryLockResult<RwLockWriteGuard<T>> try_write() {
+    if (!inner_.try_write()) return core::result::Err(TryLockError<RwLockWriteGuard<T>>::would_block());
+    return try_wrap(RwLockWriteGuard<T>(this));
+  }
+
+  bool is_poisoned() const { return poison_.get(); }
+  void clear_poison() { poison_.clear(); }
+  T& get_mut() { return data_; }
+
+ private:
+  friend class RwLockReadGuard<T>;
+  friend class RwLockWriteGuard<T>;
+
+  template <class G>
+  LockResult<G> wrap(G guard) {
+    if (poison_.get()) return core::result::Err(PoisonError<G>(static_cast<G&&>(guard)));
+    return core::result::Ok(static_cast<G&&>(guard));
+  }
+  template <class G>
+  TryLockResult<G> try_wrap(G guard) {
+    if (poison_.get()) return core::result::Err(TryLockError<G>(PoisonError<G>(static_cast<G&&>(guard))));
+    return core::result::Ok(static_cast<G&&>(guard));
+  }
+
+  sys::sync::RwLock inner_;
+  Flag poison_;
+  T data_;
+};
+
+template <class T>
+class RwLockReadGuard {
+ public:
+  RwLockReadGuard(RwLockReadGuard&& other) : lock_(other.lock_) { other.lock_ = nullptr; }
+  RwLockReadGuard(const RwLockReadGuard&) = delete;
+  RwLockReadGuard& operator=(const RwLockReadGuard&) = delete;
+  ~RwLockReadGuard() {
+    if (lock_ != nullptr) lock_->inner_.read_unlock();
+  }
+
+  const T& operator*() const { return lock_->data_; }
+  const T* operator->() const { return &lock_->data_; }
+
+ private:
+  friend class RwLock<T>;
+  explicit RwLockReadGuard(RwLock<T>* lock) : lock_(lock) {}
+  RwLock<T>* lock_;
+};
+
+template <class T>
+class RwLockWriteGuard {
+ public:
+  RwLockWriteGuard(RwLockWriteGuard&& other) : lock_(other.lock_), poison_(other.poison_) {
+    other.lock_ = nullptr;
+  }
+  RwLockWriteGuard(const RwLockWriteGuard&) = delete;
+  RwLockWriteGuard& operator=(const RwLockWriteGuard&) = delete;
+  ~RwLockWriteGuard() {
+    if (lock_ == nullptr) return;
+    lock_->poison_.done(poison_);
+    lock_->inner_.write_unlock();
+  }
+
+  T& operator*() const { return lock_->data_; }
+  T* operator->() const { return &lock_->data_; }
+
+ private:
+  friend class RwLock<T>;
+  explicit RwLockWriteGuard(RwLock<T>* lock) : lock_(lock), poison_(lock->poison_.guard()) {}
+  RwLock<T>* lock_;
+  Guard poison_;
+};
+
+}  // namespace vesk::std::sync::poison
+
+namespace vesk::std::sync {
+using poison::RwLock;
+using poison::RwLockReadGuard;
+using poison::RwLockWriteGuard;
+}  // namespace vesk::std::sync

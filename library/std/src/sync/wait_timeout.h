@@ -1,0 +1,54 @@
+// The outcome of a timed condition-variable wait, and the deadline arithmetic
+// the predicate forms share.
+#pragma once
+
+#include "core/src/fmt/traits.h"
+#include "core/src/option/option.h"
+#include "core/src/time/duration.h"
+#include "std/src/sys/pal/unix/time.h"
+
+namespace vesk::std::sync::condvar {
+
+class WaitTimeoutResult {
+ public:
+  constexpr explicit WaitTimeoutResult(bool timed_out) : timed_out_(timed_out) {}
+  bool timed_out() const { return timed_out_; }
+
+ private:
+  bool timed_out_;
+};
+
+// A deadline on the monotonic clock; none when it lies beyond the clock's
+// range, which then never passes.
+class Deadline {
+ public:
+  explicit Deadline(core::time::Duration timeout)
+      : end_(sys::pal::unix::time::Timespec::now(CLOCK_MONOTONIC).checked_add_duration(timeout)) {}
+  // The time left, or none once the deadline has passed.
+  core::option::Option<core::time::Duration> remaining() const {
+    if (end_.is_none()) return core::option::Some(core::time::Duration::max());
+    auto left = end_.value().sub_timespec(sys::pal::unix::time::Timespec::now(CLOCK_MONOTONIC));
+    if (left.is_err() || left.value().is_zero()) return core::option::None;
+    return core::option::Some(left.value());
+  }
+
+ private:
+  core::option::Option<sys::pal::unix::time::Timespec> end_;
+};
+
+// "Condvar { .. }", for both kinds of condition variable.
+VESK_EXPORT core::fmt::Result condvar_debug(core::fmt::Formatter& f);
+
+}  // namespace vesk::std::sync::condvar
+
+namespace vesk::std::sync {
+using condvar::WaitTimeoutResult;
+}  // namespace vesk::std::sync
+
+namespace vesk::core::fmt {
+// WaitTimeoutResult(true)
+template <>
+struct Debug<std::sync::WaitTimeoutResult> {
+  VESK_EXPORT static Result fmt(const std::sync::WaitTimeoutResult& self, Formatter& f);
+};
+}  // namespace vesk::core::fmt

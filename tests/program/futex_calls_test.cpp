@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "support/program.h"
+
+namespace vesk_test {
+namespace {
+
+// The system calls behind the locks, counted by a replaced syscall().
+TEST(FutexCalls, OnlyWhenThreadsWait) {
+  ProgramResult r = run_program({.path = program_path("futex_calls")});
+  ASSERT_TRUE(r.exited) << r.describe();
+  EXPECT_EQ(r.exit_code, 0) << r.describe();
+  EXPECT_EQ(r.out,
+            "uncontended: waits=0 wakes=0\n"
+            "contended unlock: wakes=1\n"
+            "rwlock readers leave: wakes=0,1 on_writer_counter=1\n"
+            "condvar notify: wakes=2\n"
+            "malformed=0\n");
+}
+
+}  // namespace
+}  // namespace vesk_test

@@ -1,0 +1,135 @@
+// Counts the futex system calls the locks make, by replacing the C library's
+// syscall() for the library: uncontended use makes none, an unlock of a
+// contended mutex exactly one wake, and a waiting writer is woken on the
+// writer counter. Every call must use the private wait-bitset and wake
+// operations with the full bit mask.
+#include <dlfcn.h>
+#include <stdarg.h>
+#include <stdio.h>
+
+#include <atomic>
+#include <thread>
+
+#include "std/src/sync/once.h"
+#include "std/src/sys/sync/condvar/futex.h"
+#include "std/src/sys/sync/mutex/futex.h"
+#include "std/src/sys/sync/rwlock/futex.h"
+#include "vesk/rt.h"
+
+namespace {
+
+thread_local int waits = 0;
+thread_local int wakes = 0;
+thread_local const void* last_wake = nullptr;
+std::atomic<int> all_waits{0};
+std::atomic<int> malformed{0};
+using Syscall = long (*)(long, ...);
+Syscall real_syscall = nullptr;
+
+}  // namespace
+
+extern "C" long syscall(long number, ...) {
+  va_list ap;
+  va_start(ap, number);
+  long a[6];
+  for (long& x : a) x = va_arg(ap, long);
+  va_end(ap);
+  if (number == 240) {
+    int op = static_cast<int>(a[1]);
+    if (op == 0x89) {
+      ++waits;
+      ++all_waits;
+      if (static_cast<unsigned long>(a[5]) != 0xFFFFFFFFul || a[4] != 0) ++malformed;
+    } else if (op == 0x81) {
+      ++wakes;
+      last_wake = reinterpret_cast<const void*>(a[0]);
+      if (a[2] != 1 && a[2] != 0x7FFFFFFF) ++malformed;
+    } else {
+      ++malformed;
+    }
+  }
+  // Resolved without a guarded local static: its guard would itself call
+  // syscall() when two threads arrive at once.
+  if (real_syscall == nullptr) real_syscall = reinterpret_cast<Syscall>(dlsym(RTLD_NEXT, "syscall"));
+  return real_syscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+}
+
+namespace {
+
+void wait_for(auto condition) {
+  while (!condition()) std::this_thread::yield();
+}
+
+int run() {
+  using vesk::std::sys::sync::Mutex;
+  using vesk::std::sys::sync::RwLock;
+
+  {
+    Mutex m;
+    RwLock l;
+    vesk::std::sync::Once once;
+    for (int i = 0; i < 1000; ++i) {
+      m.lock();
+      m.unlock();
+      l.read();
+      l.read_unlock();
+      l.write();
+      l.write_unlock();
+      once.call_once([] {});
+    }
+    printf("uncontended: waits=%d wakes=%d\n", waits, wakes);
+  }
+
+  {
+    Mutex m;
+    m.lock();
+    int before = all_waits.load();
+    std::thread blocked([&] {
+      m.lock();
+      m.unlock();
+    });
+    wait_for([&] { return all_waits.load() > before; });
+    wakes = 0;
+    m.unlock();
+    int unlock_wakes = wakes;
+    blocked.join();
+    printf("contended unlock: wakes=%d\n", unlock_wakes);
+  }
+
+  {
+    RwLock l;
+    l.read();
+    l.read();
+    int before = all_waits.load();
+    std::thread writer([&] {
+      l.write();
+      l.write_unlock();
+    });
+    wait_for([&] { return all_waits.load() > before; });
+    wakes = 0;
+    l.read_unlock();
+    int first = wakes;
+    l.read_unlock();
+    bool on_counter = last_wake == &l.writer_notify_word();
+    printf("rwlock readers leave: wakes=%d,%d on_writer_counter=%d\n", first, wakes - first,
+           on_counter ? 1 : 0);
+    writer.join();
+  }
+
+  {
+    vesk::std::sys::sync::Condvar cv;
+    wakes = 0;
+    cv.notify_one();
+    cv.notify_all();
+    printf("condvar notify: wakes=%d\n", wakes);
+  }
+
+  printf("malformed=%d\n", malformed.load());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vesk::rt::start([] { return run(); }, argc, argv);
+}
