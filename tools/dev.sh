@@ -9,6 +9,7 @@
 #   tools/dev.sh bench [flags]   build and run the benchmarks (flags go to each program,
 #                                e.g. --benchmark_repetitions=5 --benchmark_filter=u64)
 #   tools/dev.sh fuzz [name] [s] fuzz every target (or one) for s seconds each (default 60)
+#   tools/dev.sh thread-check    run the lock tests under valgrind's helgrind
 #
 # Each command first installs what a fresh Debian machine lacks (as root, or
 # through sudo), then configures and builds with the matching CMake preset.
@@ -100,8 +101,17 @@ case "${1:-}" in
         "build/fuzz/corpus/$name" "tests/fuzz/corpus/$name"
     done
     ;;
+  thread-check)
+    ensure "${build_packages[@]}" "${test_packages[@]}" valgrind
+    build helgrind --target vesk_unit_tests
+    # Death tests fork, and valgrind follows poorly; the skipped ones are pending.
+    filter='Futex*:FutexMutex.*:PoisonMutex.*:NonpoisonMutex.*:FutexRwLock.*:PoisonRwLock.*:NonpoisonRwLock.*'
+    filter+=':Condvar.*:PoisonCondvar.*:Once.*:OnceLock.*:LazyLock.*:LazyCell.*:ReentrantLock.*:Barrier.*'
+    valgrind --tool=helgrind --suppressions=tools/thread-check.supp --read-inline-info=yes --error-exitcode=9 -q \
+      ./build/helgrind/tests/vesk_unit_tests --gtest_filter="$filter" --gtest_brief=1
+    ;;
   *)
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
