@@ -16,21 +16,23 @@ namespace detail {
 // The Once and the room for the value; destroys the value only if written.
 template <class T, bool = ::std::is_trivially_destructible_v<T>>
 struct OnceLockStorage {
-  constexpr OnceLockStorage() {}
+  constexpr OnceLockStorage() : empty_() {}
   Once once_;
   union {
+    Unit empty_;  // the active member until a value is written
     T value_;
   };
 };
 
 template <class T>
 struct OnceLockStorage<T, false> {
-  constexpr OnceLockStorage() {}
+  constexpr OnceLockStorage() : empty_() {}
   ~OnceLockStorage() {
     if (once_.state() == once::ExclusiveState::Complete) value_.~T();
   }
   Once once_;
   union {
+    Unit empty_;
     T value_;
   };
 };
