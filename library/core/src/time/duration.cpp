@@ -1,10 +1,18 @@
 #include "core/src/time/duration.h"
 
+#include <bit>
+
+#include "core/src/fmt/builders/builders.h"
 #include "core/src/fmt/formatter.h"
 #include "core/src/fmt/num.h"
 #include "core/src/panicking/panicking.h"
+#include "vesk/fmt.h"
 
 namespace vesk::core::time {
+
+using result::Err;
+using result::Ok;
+using FloatResult = result::Result<Duration, TryFromFloatSecsError>;
 
 Duration Duration::new_(u64 secs, u32 nanos) {
   if (nanos < NANOS_PER_SEC) return Duration(secs, nanos);
@@ -12,6 +20,81 @@ Duration Duration::new_(u64 secs, u32 nanos) {
   if (__builtin_add_overflow(secs, static_cast<u64>(nanos / NANOS_PER_SEC), &total))
     panicking::panic("overflow in Duration::new");
   return Duration(total, nanos % NANOS_PER_SEC);
+}
+
+namespace {
+
+constexpr TryFromFloatSecsError NEGATIVE{TryFromFloatSecsError::Kind::Negative};
+constexpr TryFromFloatSecsError OVERFLOW_OR_NAN{TryFromFloatSecsError::Kind::OverflowOrNan};
+
+// The Duration nearest to mantissa * 2^exp seconds (mantissa below 2^53), ties
+// to even.
+FloatResult from_binary(u64 mantissa, i32 exp) {
+  if (mantissa == 0) return Ok(Duration::zero());
+  if (exp >= 0) {
+    if (exp >= 64 || (exp > 0 && (mantissa >> (64 - exp)) != 0)) return Err(OVERFLOW_OR_NAN);
+    return Ok(Duration::from_secs(mantissa << exp));
+  }
+  u32 shift = static_cast<u32>(-exp);
+  // fraction * 10^9 is below 2^83, so past this shift it is under half a
+  // nanosecond.
+  if (shift > 84) return Ok(Duration::zero());
+  u64 secs = shift < 64 ? mantissa >> shift : 0;
+  u64 fraction = shift < 64 ? mantissa & ((u64{1} << shift) - 1) : mantissa;
+  // nanos = fraction * 10^9 / 2^shift, exactly: quotient and remainder.
+  num::u128 scaled = num::u128::mul_64x64(fraction, NANOS_PER_SEC);
+  num::u128 quotient = scaled >> shift;
+  num::u128 remainder = scaled - (quotient << shift);
+  num::u128 half = num::u128(1) << (shift - 1);
+  u32 nanos = static_cast<u32>(quotient.lo);
+  if (remainder > half || (remainder == half && (nanos & 1) != 0)) ++nanos;
+  if (nanos == NANOS_PER_SEC) {
+    if (secs == ~u64{0}) return Err(OVERFLOW_OR_NAN);
+    ++secs;
+    nanos = 0;
+  }
+  return Ok(Duration::new_(secs, nanos));
+}
+
+[[noreturn]] void float_secs_failed(TryFromFloatSecsError error) {
+  static constexpr panic::Location location{"library/core/src/time.vk", 1015, 23};
+  panicking::panic_fmt(vesk::fmt::format_args<"{}">(error), location);
+}
+
+}  // namespace
+
+// The sign is tested as a comparison, so minus zero and negative NaN are not
+// negative; the bits then give the value as mantissa * 2^exponent.
+FloatResult Duration::try_from_secs_f64(double secs) {
+  if (secs < 0.0) return Err(NEGATIVE);
+  u64 bits = ::std::bit_cast<u64>(secs);
+  u32 biased = static_cast<u32>(bits >> 52) & 0x7FF;
+  u64 mantissa = bits & ((u64{1} << 52) - 1);
+  if (biased == 0x7FF) return Err(OVERFLOW_OR_NAN);
+  if (biased == 0) return from_binary(mantissa, -1074);
+  return from_binary(mantissa | (u64{1} << 52), static_cast<i32>(biased) - 1075);
+}
+
+FloatResult Duration::try_from_secs_f32(float secs) {
+  if (secs < 0.0f) return Err(NEGATIVE);
+  u32 bits = ::std::bit_cast<u32>(secs);
+  u32 biased = (bits >> 23) & 0xFF;
+  u64 mantissa = bits & ((u32{1} << 23) - 1);
+  if (biased == 0xFF) return Err(OVERFLOW_OR_NAN);
+  if (biased == 0) return from_binary(mantissa, -149);
+  return from_binary(mantissa | (u64{1} << 23), static_cast<i32>(biased) - 150);
+}
+
+Duration Duration::from_secs_f64(double secs) {
+  FloatResult r = try_from_secs_f64(secs);
+  if (r.is_err()) float_secs_failed(r.error());
+  return r.value();
+}
+
+Duration Duration::from_secs_f32(float secs) {
+  FloatResult r = try_from_secs_f32(secs);
+  if (r.is_err()) float_secs_failed(r.error());
+  return r.value();
 }
 
 }  // namespace vesk::core::time
@@ -89,6 +172,29 @@ Result fmt_decimal(Formatter& f, u64 integer, u32 fraction, u32 divisor, Str pre
 }
 
 }  // namespace
+
+Result Display<time::TryFromFloatSecsError>::fmt(const time::TryFromFloatSecsError& self, Formatter& f) {
+  return f.pad(self.kind == time::TryFromFloatSecsError::Kind::Negative
+                   ? Str("cannot convert float seconds to Duration: value is negative")
+                   : Str("cannot convert float seconds to Duration: value is either too big or NaN"));
+}
+
+namespace {
+struct KindName {
+  Str name;
+};
+}  // namespace
+
+template <>
+struct Debug<KindName> {
+  static Result fmt(const KindName& self, Formatter& f) { return f.write_str(self.name); }
+};
+
+Result Debug<time::TryFromFloatSecsError>::fmt(const time::TryFromFloatSecsError& self, Formatter& f) {
+  KindName kind{self.kind == time::TryFromFloatSecsError::Kind::Negative ? Str("Negative")
+                                                                         : Str("OverflowOrNan")};
+  return f.debug_struct("TryFromFloatSecsError").field("kind", kind).finish();
+}
 
 Result Debug<time::Duration>::fmt(const time::Duration& self, Formatter& f) {
   Str prefix = f.sign_plus() ? Str("+") : Str();
