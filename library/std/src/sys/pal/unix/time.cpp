@@ -7,9 +7,7 @@
 #include "core/src/result/unwrap_failed.h"
 #include "std/src/sys/pal/unix/clock_error.h"
 
-// The C library's clock read with 64-bit seconds, where it has one, and its
-// original entry point, whose seconds are 32 bits wide on this target.
-extern "C" int __clock_gettime64(clockid_t, void*) __attribute__((weak));
+// The C library's original clock read (its 32-bit-seconds entry point).
 extern "C" int vesk_clock_gettime32(clockid_t, void*) __asm__("clock_gettime");
 
 namespace vesk::std::sys::pal::unix::time {
@@ -20,43 +18,22 @@ using core::option::Some;
 using core::result::Err;
 using core::result::Ok;
 
-namespace {
-
-struct Timespec64 {
-  i64 tv_sec;
-  i32 tv_nsec;
-  i32 padding;
-};
-
-// The fallback for C libraries without the 64-bit entry point: seconds
-// sign-extended.
-int clock_gettime32(clockid_t clock, Timespec64* out) {
+int Timespec::clock_gettime32(clockid_t clock, Raw64* out) {
   struct {
     i32 tv_sec;
     i32 tv_nsec;
   } ts;
   int rc = vesk_clock_gettime32(clock, &ts);
-  if (rc == 0) *out = Timespec64{ts.tv_sec, ts.tv_nsec, 0};
+  if (rc == 0) *out = Raw64{ts.tv_sec, ts.tv_nsec, 0};
   return rc;
 }
 
-}  // namespace
-
-Timespec Timespec::now(clockid_t clock) {
-  Timespec64 ts{};
-  int rc = __clock_gettime64 != nullptr ? __clock_gettime64(clock, &ts) : clock_gettime32(clock, &ts);
+void Timespec::clock_read_failed(int rc) {
+  // errno is still the read's: nothing ran between it and this call.
+  ClockError error = rc == -1 ? ClockError::os(errno) : ClockError::invalid_timestamp();
   static constexpr core::panic::Location location{"library/std/src/sys/pal/unix/time.vk", 150, 54};
-  if (rc == -1) {
-    ClockError error = ClockError::os(errno);
-    core::result::unwrap_failed("called `Result::unwrap()` on an `Err` value", core::fmt::as_dyn_debug(error),
-                                location);
-  }
-  if (static_cast<u32>(ts.tv_nsec) >= core::time::NANOS_PER_SEC) {
-    ClockError error = ClockError::invalid_timestamp();
-    core::result::unwrap_failed("called `Result::unwrap()` on an `Err` value", core::fmt::as_dyn_debug(error),
-                                location);
-  }
-  return Timespec{ts.tv_sec, static_cast<u32>(ts.tv_nsec)};
+  core::result::unwrap_failed("called `Result::unwrap()` on an `Err` value", core::fmt::as_dyn_debug(error),
+                              location);
 }
 
 core::result::Result<Duration, Duration> Timespec::sub_timespec(const Timespec& other) const {

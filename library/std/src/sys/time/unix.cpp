@@ -1,0 +1,23 @@
+#include "std/src/sys/time/unix.h"
+
+#include "core/src/fmt/builders/builders.h"
+#include "core/src/fmt/num.h"
+
+namespace vesk::core::fmt {
+
+namespace {
+Result timespec_fmt(Str name, const std::sys::pal::unix::time::Timespec& t, Formatter& f) {
+  return f.debug_struct(name).field("tv_sec", t.tv_sec).field("tv_nsec", t.tv_nsec).finish();
+}
+}  // namespace
+
+Result Debug<std::sys::time::unix::Instant>::fmt(const std::sys::time::unix::Instant& self, Formatter& f) {
+  return timespec_fmt("Instant", self.t, f);
+}
+
+Result Debug<std::sys::time::unix::SystemTime>::fmt(const std::sys::time::unix::SystemTime& self,
+                                                    Formatter& f) {
+  return timespec_fmt("SystemTime", self.t, f);
+}
+
+}  // namespace vesk::core::fmt

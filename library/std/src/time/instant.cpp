@@ -1,0 +1,60 @@
+#include "std/src/time/instant.h"
+
+#include "core/src/panicking/panicking.h"
+
+namespace vesk::std::time {
+
+using core::option::None;
+using core::option::Option;
+
+Instant Instant::now() { return Instant(sys::time::unix::Instant::now()); }
+
+Duration Instant::duration_since(Instant earlier) const { return saturating_duration_since(earlier); }
+
+Duration Instant::saturating_duration_since(Instant earlier) const {
+  return checked_duration_since(earlier).unwrap_or(Duration::zero());
+}
+
+Option<Duration> Instant::checked_duration_since(Instant earlier) const {
+  return inner_.checked_sub_instant(earlier.inner_);
+}
+
+Duration Instant::elapsed() const { return now() - *this; }
+
+Option<Instant> Instant::checked_add(Duration d) const {
+  Option<sys::time::unix::Instant> r = inner_.checked_add_duration(d);
+  if (r.is_none()) return None;
+  return Instant(r.value());
+}
+
+Option<Instant> Instant::checked_sub(Duration d) const {
+  Option<sys::time::unix::Instant> r = inner_.checked_sub_duration(d);
+  if (r.is_none()) return None;
+  return Instant(r.value());
+}
+
+Instant Instant::operator+(Duration d) const {
+  Option<Instant> r = checked_add(d);
+  static constexpr core::panic::Location location{"library/std/src/time.vk", 421, 14};
+  if (r.is_none()) core::option::expect_failed("overflow when adding duration to instant", location);
+  return r.value();
+}
+
+Instant Instant::operator-(Duration d) const {
+  Option<Instant> r = checked_sub(d);
+  static constexpr core::panic::Location location{"library/std/src/time.vk", 440, 14};
+  if (r.is_none()) core::option::expect_failed("overflow when subtracting duration from instant", location);
+  return r.value();
+}
+
+Duration Instant::operator-(Instant earlier) const { return duration_since(earlier); }
+
+}  // namespace vesk::std::time
+
+namespace vesk::core::fmt {
+
+Result Debug<std::time::Instant>::fmt(const std::time::Instant& self, Formatter& f) {
+  return Debug<std::sys::time::unix::Instant>::fmt(self.as_inner(), f);
+}
+
+}  // namespace vesk::core::fmt
