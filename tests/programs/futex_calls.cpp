@@ -3,7 +3,7 @@
 // contended mutex exactly one wake, and a waiting writer is woken on the
 // writer counter. Every call must use the private wait-bitset and wake
 // operations with the full bit mask.
-#include <dlfcn.h>
+#include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
 
@@ -23,12 +23,29 @@ thread_local int wakes = 0;
 thread_local const void* last_wake = nullptr;
 std::atomic<int> all_waits{0};
 std::atomic<int> malformed{0};
-using Syscall = long (*)(long, ...);
-Syscall real_syscall = nullptr;
+
+// The system call itself (i386: number in eax, arguments in ebx, ecx, edx,
+// esi, edi and ebp), so that the replacement needs nothing from the C library;
+// the sanitizer runtimes call syscall() before anything else is ready.
+__attribute__((no_sanitize("address", "undefined"))) long raw_syscall(long number, const long* a) {
+  long result;
+  long a5 = a[5];  // a stack slot: every register is taken by the others
+  asm volatile(
+      "push %[a5]\n\t"
+      "push %%ebp\n\t"
+      "mov 4(%%esp), %%ebp\n\t"
+      "int $0x80\n\t"
+      "pop %%ebp\n\t"
+      "add $4, %%esp"
+      : "=a"(result)
+      : "a"(number), "b"(a[0]), "c"(a[1]), "d"(a[2]), "S"(a[3]), "D"(a[4]), [a5] "m"(a5)
+      : "memory");
+  return result;
+}
 
 }  // namespace
 
-extern "C" long syscall(long number, ...) {
+extern "C" __attribute__((no_sanitize("address", "undefined"))) long syscall(long number, ...) {
   va_list ap;
   va_start(ap, number);
   long a[6];
@@ -48,10 +65,12 @@ extern "C" long syscall(long number, ...) {
       ++malformed;
     }
   }
-  // Resolved without a guarded local static: its guard would itself call
-  // syscall() when two threads arrive at once.
-  if (real_syscall == nullptr) real_syscall = reinterpret_cast<Syscall>(dlsym(RTLD_NEXT, "syscall"));
-  return real_syscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+  long result = raw_syscall(number, a);
+  if (result < 0 && result > -4096) {
+    errno = static_cast<int>(-result);
+    return -1;
+  }
+  return result;
 }
 
 namespace {

@@ -55,9 +55,9 @@ struct Timespec {
   [[noreturn]] [[gnu::cold]] VESK_EXPORT static void clock_read_failed(int rc);
 
   // self - other: Ok when self >= other, otherwise Err with other - self.
-  core::result::Result<Duration, Duration> sub_timespec(const Timespec& other) const;
-  core::option::Option<Timespec> checked_add_duration(const Duration& d) const;
-  core::option::Option<Timespec> checked_sub_duration(const Duration& d) const;
+  VESK_EXPORT core::result::Result<Duration, Duration> sub_timespec(const Timespec& other) const;
+  VESK_EXPORT core::option::Option<Timespec> checked_add_duration(const Duration& d) const;
+  VESK_EXPORT core::option::Option<Timespec> checked_sub_duration(const Duration& d) const;
 
   friend constexpr bool operator==(const Timespec&, const Timespec&) = default;
   // Seconds first, then nanoseconds.

@@ -54,7 +54,7 @@ void Once::call(bool ignore_poisoning, OnceRoutine routine, const core::panic::L
       }
       case RUNNING:
         if (!(state & QUEUED)) {
-          if (!state_.compare_exchange_weak(state, state | QUEUED, ::std::memory_order_relaxed,
+          if (!state_.compare_exchange_weak(state, state | QUEUED, ::std::memory_order_acquire,
                                             ::std::memory_order_acquire))
             continue;
           state |= QUEUED;
@@ -78,7 +78,7 @@ void Once::wait(bool ignore_poisoning, const core::panic::Location& location) {
     }
     if ((state & STATE_MASK) == POISONED && !ignore_poisoning) poisoned(location);
     if (!(state & QUEUED)) {
-      if (!state_.compare_exchange_weak(state, state | QUEUED, ::std::memory_order_relaxed,
+      if (!state_.compare_exchange_weak(state, state | QUEUED, ::std::memory_order_acquire,
                                         ::std::memory_order_acquire))
         continue;
       state |= QUEUED;
