@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "core/src/fmt/builders/builders.h"
+#include "core/src/fmt/formatter.h"
+#include "core/src/fmt/num.h"
 #include "core/src/panicking/panicking.h"
 
 namespace vesk::std::thread::id {
@@ -27,3 +30,11 @@ ThreadId ThreadId::new_() {
 }
 
 }  // namespace vesk::std::thread::id
+
+namespace vesk::core::fmt {
+
+Result Debug<std::thread::ThreadId>::fmt(const std::thread::ThreadId& self, Formatter& f) {
+  return f.debug_tuple("ThreadId").field(self.value).finish();
+}
+
+}  // namespace vesk::core::fmt

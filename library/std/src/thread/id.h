@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/src/export.h"
+#include "core/src/fmt/traits.h"
 #include "core/src/primitive.h"
 
 namespace vesk::std::thread::id {
@@ -23,3 +24,11 @@ static_assert(sizeof(ThreadId) == 8);
 namespace vesk::std::thread {
 using id::ThreadId;
 }  // namespace vesk::std::thread
+
+namespace vesk::core::fmt {
+// ThreadId(7)
+template <>
+struct Debug<std::thread::ThreadId> {
+  VESK_EXPORT static Result fmt(const std::thread::ThreadId& self, Formatter& f);
+};
+}  // namespace vesk::core::fmt
