@@ -1,6 +1,7 @@
 #include "std/src/sys/pal/unix/thread.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include "core/src/ptr/copy.h"
 
@@ -13,5 +14,7 @@ void set_name(Str name) {
   core::ptr::copy_nonoverlapping(reinterpret_cast<u8*>(buf), name.bytes(), len);
   (void)::pthread_setname_np(::pthread_self(), buf);
 }
+
+void yield_now() { ::sched_yield(); }
 
 }  // namespace vesk::std::sys::pal::unix::thread

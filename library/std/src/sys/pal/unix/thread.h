@@ -10,4 +10,7 @@ namespace vesk::std::sys::pal::unix::thread {
 // kernel's limit; the cut may split a UTF-8 sequence). Failures are ignored.
 void set_name(Str name);
 
+// Gives the processor to another runnable thread.
+void yield_now();
+
 }  // namespace vesk::std::sys::pal::unix::thread
