@@ -14,7 +14,8 @@ inline constexpr usize NONE = 0;
 inline constexpr usize BUSY = 1;
 inline constexpr usize DESTROYED = 2;
 
-VESK_EXPORT extern constinit thread_local usize CURRENT;
+// Initial-exec, as the id slot.
+VESK_EXPORT extern constinit thread_local usize CURRENT __attribute__((tls_model("initial-exec")));
 
 // The slow path of current(): makes and installs the handle (state NONE),
 // panics after the thread-locals were destroyed, aborts on re-entry.

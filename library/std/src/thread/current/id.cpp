@@ -8,9 +8,7 @@ namespace id {
 constinit thread_local u64 ID = 0;
 }  // namespace id
 
-ThreadId thread_id_of_current() {
-  u64 cached = id::ID;
-  if (cached != 0) return ThreadId{cached};
+ThreadId init_current_id() {
   ThreadId fresh = ThreadId::new_();
   id::ID = fresh.value;
   return fresh;
