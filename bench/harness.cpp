@@ -35,6 +35,7 @@ struct Entry {
   std::string case_name;
   std::string impl;
   bool ours;
+  double ops_per_iteration;
 };
 
 // Everything registered, in order; the run names are "<case>/<impl>".
@@ -91,17 +92,18 @@ class TableReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  // The figure of one run: the median of its repetitions.
-  bool figure(const std::string& name, double& ns, std::size_t& reps) const {
+  // The figure of one run: the median of its repetitions, per operation.
+  bool figure(const Entry& e, double& ns, std::size_t& reps) const {
+    std::string name = run_name(e);
     auto s = samples_.find(name);
     if (s != samples_.end() && !s->second.empty()) {
-      ns = median(s->second);
+      ns = median(s->second) / e.ops_per_iteration;
       reps = s->second.size();
       return true;
     }
     auto m = medians_.find(name);
     if (m == medians_.end()) return false;
-    ns = m->second.first;
+    ns = m->second.first / e.ops_per_iteration;
     reps = m->second.second;
     return true;
   }
@@ -116,12 +118,12 @@ class TableReporter : public benchmark::ConsoleReporter {
     for (const Entry& e : entries()) {
       double ns;
       std::size_t reps;
-      if (e.ours && figure(run_name(e), ns, reps)) ours_ns[e.case_name] = ns;
+      if (e.ours && figure(e, ns, reps)) ours_ns[e.case_name] = ns;
     }
     for (const Entry& e : entries()) {
       double ns;
       std::size_t reps;
-      if (!figure(run_name(e), ns, reps)) continue;
+      if (!figure(e, ns, reps)) continue;
       max_reps = std::max(max_reps, reps);
       char buf[32];
       std::snprintf(buf, sizeof buf, "%.2f", ns);
@@ -184,10 +186,11 @@ int run_all(bool console) {
 
 }  // namespace
 
-void register_run(const std::string& case_name, const std::string& impl, bool ours,
-                  std::function<void(benchmark::State&)> run) {
-  entries().push_back(Entry{case_name, impl, ours});
-  benchmark::RegisterBenchmark(run_name(entries().back()).c_str(), std::move(run))
+benchmark::internal::Benchmark* register_run(const std::string& case_name, const std::string& impl, bool ours,
+                                             std::function<void(benchmark::State&)> run,
+                                             double ops_per_iteration) {
+  entries().push_back(Entry{case_name, impl, ours, ops_per_iteration});
+  return benchmark::RegisterBenchmark(run_name(entries().back()).c_str(), std::move(run))
       ->Unit(benchmark::kNanosecond);
 }
 

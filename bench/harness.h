@@ -18,6 +18,10 @@
 // formats the whole pool and must give the same texts as the first one added;
 // a mismatch is reported and the program fails.
 //
+// Work that does not produce text (locking, one-time initialisation) is
+// registered as a raw timed loop with detail::register_run, under a case and
+// implementation name like any other, and shows in the same table.
+//
 // The program takes Google Benchmark's flags (--benchmark_filter,
 // --benchmark_repetitions, --benchmark_min_time, --benchmark_out, ...) and
 // turns on --benchmark_enable_random_interleaving unless told otherwise. After
@@ -92,9 +96,14 @@ inline std::string_view text_of(const vesk::alloc::string::String& s) { return t
 namespace detail {
 
 // Registers one timed run named "<case>/<impl>" with Google Benchmark and
-// records it for the closing table.
-void register_run(const std::string& case_name, const std::string& impl, bool ours,
-                  std::function<void(benchmark::State&)> run);
+// records it for the closing table. This is also the way in for runs that
+// are not formatting (a raw timed loop); when one iteration of the loop is
+// `ops_per_iteration` operations, the table divides by it, so that its figure
+// is still per operation. The returned run can be tuned further
+// (UseManualTime, UseRealTime, ...).
+benchmark::internal::Benchmark* register_run(const std::string& case_name, const std::string& impl, bool ours,
+                                             std::function<void(benchmark::State&)> run,
+                                             double ops_per_iteration = 1);
 // Records that an implementation disagreed with the reference on an input.
 void report_mismatch(const std::string& case_name, const std::string& impl, const std::string& reference,
                      std::size_t index, std::string_view got, std::string_view expected);
