@@ -32,6 +32,27 @@ struct Location {
   friend constexpr bool operator==(const Location&, const Location&) = default;
 };
 
+// The caller's position in its cheapest form, for hot paths that need a
+// Location only when they fail: on GCC one pointer to static data, turned
+// into a Location by at().
+#if defined(__clang__)
+struct CallerSite {
+  const char* file;
+  u32 line;
+  u32 col;
+  static constexpr CallerSite current(const char* file = __builtin_FILE(), u32 line = __builtin_LINE(),
+                                      u32 col = __builtin_COLUMN()) {
+    return CallerSite{file, line, col};
+  }
+};
+constexpr Location at(const CallerSite& site) {
+  return Location{str::Str(site.file, __builtin_strlen(site.file)), site.line, site.col};
+}
+#else
+using CallerSite = ::std::source_location;
+constexpr Location at(const CallerSite& site) { return Location::caller(site); }
+#endif
+
 static_assert(sizeof(Location) == 16);
 static_assert(__builtin_offsetof(Location, line) == 8 && __builtin_offsetof(Location, col) == 12);
 

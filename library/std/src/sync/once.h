@@ -36,30 +36,32 @@ class Once {
 
   // Runs `f` if no call has completed; panics "Once instance has previously
   // been poisoned" if an earlier routine panicked.
+  // (The caller's position is taken in its cheap form, so that the completed
+  // case is one load and test.)
   template <class F>
-  void call_once(F&& f, const core::panic::Location& location = core::panic::Location::caller()) {
+  void call_once(F&& f, core::panic::CallerSite site = core::panic::CallerSite::current()) {
     if (inner_.is_completed()) return;
     auto routine = [&](sys::sync::once::futex::OnceState&) { static_cast<F&&>(f)(); };
-    call_slow(false, routine, location);
+    call_slow(false, routine, site);
   }
 
   // Like call_once, but also runs over a poisoned Once; `f` gets the state.
   template <class F>
-  void call_once_force(F&& f, const core::panic::Location& location = core::panic::Location::caller()) {
+  void call_once_force(F&& f, core::panic::CallerSite site = core::panic::CallerSite::current()) {
     if (inner_.is_completed()) return;
     auto routine = [&](sys::sync::once::futex::OnceState& state) { static_cast<F&&>(f)(OnceState(state)); };
-    call_slow(true, routine, location);
+    call_slow(true, routine, site);
   }
 
   bool is_completed() const { return inner_.is_completed(); }
 
   // Blocks until a call has completed; panics if the Once is poisoned.
-  void wait(const core::panic::Location& location = core::panic::Location::caller()) {
-    if (!inner_.is_completed()) inner_.wait(false, location);
+  void wait(core::panic::CallerSite site = core::panic::CallerSite::current()) {
+    if (!inner_.is_completed()) inner_.wait(false, core::panic::at(site));
   }
   // Blocks until a call has completed, waiting out poisoning.
-  void wait_force(const core::panic::Location& location = core::panic::Location::caller()) {
-    if (!inner_.is_completed()) inner_.wait(true, location);
+  void wait_force(core::panic::CallerSite site = core::panic::CallerSite::current()) {
+    if (!inner_.is_completed()) inner_.wait(true, core::panic::at(site));
   }
 
   // For owners with exclusive access (destructors, take): no other thread
@@ -79,11 +81,11 @@ class Once {
 
  private:
   template <class R>
-  void call_slow(bool ignore_poisoning, R& routine, const core::panic::Location& location) {
+  __attribute__((noinline)) void call_slow(bool ignore_poisoning, R& routine, core::panic::CallerSite site) {
     sys::sync::once::futex::OnceRoutine erased{
         &routine,
         [](void* data, sys::sync::once::futex::OnceState& state) { (*static_cast<R*>(data))(state); }};
-    inner_.call(ignore_poisoning, erased, location);
+    inner_.call(ignore_poisoning, erased, core::panic::at(site));
   }
 
   sys::sync::Once inner_;

@@ -26,9 +26,8 @@ class RwLock {
   static constexpr bool has_writers_waiting(u32 state) { return (state & WRITERS_WAITING) != 0; }
   // Readers may lock only while no other thread waits, so waiting writers are
   // not starved.
-  static constexpr bool is_read_lockable(u32 state) {
-    return (state & MASK) < MAX_READERS && !has_readers_waiting(state) && !has_writers_waiting(state);
-  }
+  // (Both waiting bits lie above the count, so this is one comparison.)
+  static constexpr bool is_read_lockable(u32 state) { return state < MAX_READERS; }
   // After a sleep a reader may also join readers that hold the lock while
   // writers wait.
   static constexpr bool is_read_lockable_after_wakeup(u32 state) {
@@ -64,8 +63,9 @@ class RwLock {
   void read_unlock() {
     VESK_HAPPENS_BEFORE(this);
     u32 state = state_.fetch_sub(READ_LOCKED, ::std::memory_order_release) - READ_LOCKED;
-    // Readers never wait while only readers hold the lock.
-    if (is_unlocked(state) && has_writers_waiting(state)) wake_writer_or_readers(state);
+    // Readers never wait while only readers hold the lock: only an unlocked
+    // state with waiting writers needs a wake.
+    if ((state & (MASK | WRITERS_WAITING)) == WRITERS_WAITING) wake_writer_or_readers(state);
   }
 
   bool try_write() {
