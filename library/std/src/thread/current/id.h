@@ -12,7 +12,7 @@ namespace id {
 // Initial-exec: the library is loaded with the program (or early enough for
 // the C library's reserve of static thread-local space), so the slot is one
 // %gs-relative load away, without a call into the loader.
-VESK_EXPORT extern thread_local u64 ID __attribute__((tls_model("initial-exec")));
+VESK_EXPORT extern constinit thread_local u64 ID __attribute__((tls_model("initial-exec")));
 }  // namespace id
 
 // Assigns the current thread its id: the slow path of thread_id_of_current.
