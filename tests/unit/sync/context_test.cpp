@@ -9,6 +9,7 @@
 
 #include "std/src/sync/mpmc/context.h"
 #include "std/src/sync/mpmc/waker.h"
+#include "std/src/sys/sync/annotate.h"
 #include "std/src/thread/current/current.h"
 
 namespace vesk_test {
@@ -49,6 +50,7 @@ TEST(MpmcContext, AnotherThreadSelectsWakesAndHandsOverAPacket) {
   int payload = 42;
   std::thread waker([&] {
     while (shared.load() == nullptr) std::this_thread::yield();
+    VESK_HAPPENS_AFTER(&shared);  // (for valgrind: the publication orders the context's set-up)
     Context cx = *shared.load();  // a waker's own reference
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(cx.try_select(Selected::operation(0x2000)).is_ok());
@@ -58,6 +60,7 @@ TEST(MpmcContext, AnotherThreadSelectsWakesAndHandsOverAPacket) {
   Context::with([&](const Context& cx) {
     EXPECT_EQ(cx.thread_id(), vesk::std::sync::mpmc::waker::current_thread_id());
     EXPECT_EQ(cx.thread().id(), vesk::std::thread::current::thread_id_of_current());
+    VESK_HAPPENS_BEFORE(&shared);
     shared = const_cast<Context*>(&cx);
     EXPECT_EQ(cx.wait_until(None), Selected::operation(0x2000));
     EXPECT_EQ(cx.wait_packet(), &payload);

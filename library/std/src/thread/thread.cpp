@@ -6,6 +6,7 @@
 #include "core/src/fmt/formatter.h"
 #include "core/src/fmt/str_debug.h"
 #include "std/src/sys/pal/unix/thread.h"
+#include "std/src/sys/sync/annotate.h"
 #include "std/src/thread/current/id.h"
 
 namespace vesk::std::thread::thread {
@@ -70,14 +71,18 @@ void Thread::park() const {
 
 void Thread::park_timeout(core::time::Duration timeout) const {
   auto& state = ptr_->inner.park_state;
-  if (state.fetch_sub(1, ::std::memory_order_acquire) == NOTIFIED) return;
+  if (state.fetch_sub(1, ::std::memory_order_acquire) == NOTIFIED) {
+    VESK_HAPPENS_AFTER(&state);
+    return;
+  }
   futex_wait(&state, PARKED, core::option::Some(timeout));
   // Woken, notified or timed out: in every case the park is over.
-  state.exchange(EMPTY, ::std::memory_order_acquire);
+  if (state.exchange(EMPTY, ::std::memory_order_acquire) == NOTIFIED) VESK_HAPPENS_AFTER(&state);
 }
 
 void Thread::wake() const {
   auto& state = ptr_->inner.park_state;
+  VESK_HAPPENS_BEFORE(&state);
   if (state.exchange(NOTIFIED, ::std::memory_order_release) == PARKED) futex_wake(&state);
 }
 

@@ -5,6 +5,7 @@
 #include "alloc/src/alloc/alloc.h"
 #include "std/src/sync/mpmc/waker.h"
 #include "std/src/sys/pal/unix/thread.h"
+#include "std/src/sys/sync/annotate.h"
 #include "std/src/sys/thread_local/native/eager.h"
 #include "std/src/thread/current/current.h"
 
@@ -66,6 +67,7 @@ void Context::reset() const {
 
 core::result::Result<Unit, Selected> Context::try_select(Selected selected) const {
   usize expected = Selected::waiting().word();
+  VESK_HAPPENS_BEFORE(&ptr_->inner.select);
   if (ptr_->inner.select.compare_exchange_strong(expected, selected.word(), ::std::memory_order_acq_rel,
                                                  ::std::memory_order_acquire))
     return core::result::Ok(Unit{});
@@ -73,13 +75,18 @@ core::result::Result<Unit, Selected> Context::try_select(Selected selected) cons
 }
 
 void Context::store_packet(void* packet) const {
-  if (packet != nullptr) ptr_->inner.packet.store(packet, ::std::memory_order_release);
+  if (packet == nullptr) return;
+  VESK_HAPPENS_BEFORE(&ptr_->inner.packet);
+  ptr_->inner.packet.store(packet, ::std::memory_order_release);
 }
 
 void* Context::wait_packet() const {
   for (u32 step = 0;; ++step) {
     void* packet = ptr_->inner.packet.load(::std::memory_order_acquire);
-    if (packet != nullptr) return packet;
+    if (packet != nullptr) {
+      VESK_HAPPENS_AFTER(&ptr_->inner.packet);
+      return packet;
+    }
     if (step < 6)
       for (u32 i = 0; i < (1u << step); ++i) __builtin_ia32_pause();
     else
@@ -90,7 +97,10 @@ void* Context::wait_packet() const {
 Selected Context::wait_until(core::option::Option<time::Instant> deadline) const {
   for (;;) {
     Selected sel = selected();
-    if (!sel.is_waiting()) return sel;
+    if (!sel.is_waiting()) {
+      VESK_HAPPENS_AFTER(&ptr_->inner.select);
+      return sel;
+    }
     if (deadline.is_some()) {
       time::Instant now = time::Instant::now();
       if (!(now < deadline.value())) {
