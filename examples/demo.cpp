@@ -3,8 +3,16 @@
 // them to standard output and returns its exit code.
 #include <unistd.h>
 
+#include <thread>
+
 #include "alloc/src/str/case.h"
 #include "core/src/time/duration.h"
+#include "std/src/sync/barrier.h"
+#include "std/src/sync/once_lock.h"
+#include "std/src/sync/poison/mutex.h"
+#include "std/src/thread/current/current.h"
+#include "std/src/time/instant.h"
+#include "std/src/time/system_time.h"
 #include "vesk/fmt.h"
 #include "vesk/rt.h"
 
@@ -67,6 +75,36 @@ int demo() {
   put(vesk::fmt::format<"{:?} {:.2?} {:?}\n">(vesk::core::time::Duration::from_micros(1500),
                                               vesk::core::time::Duration::new_(2, 345678901),
                                               vesk::core::time::Duration::from_nanos(999)));
+
+  put(vesk::fmt::format<"{:-^40}\n">(Str(" threads, locks and time ")));
+  using vesk::core::time::Duration;
+  put(vesk::fmt::format<"{:?}\n">(vesk::std::thread::current::current()));
+  // Four threads meet at a barrier, then add to one counter under a mutex;
+  // the first to ask fills a one-time cell.
+  constinit static vesk::std::sync::Mutex<long> counter(0);
+  constinit static vesk::std::sync::OnceLock<vesk::u64> first_worker;
+  vesk::std::sync::Barrier start(4);
+  vesk::std::time::Instant began = vesk::std::time::Instant::now();
+  std::thread workers[4];
+  for (auto& w : workers)
+    w = std::thread([&] {
+      (void)start.wait();
+      first_worker.get_or_init([] { return vesk::std::thread::current::thread_id_of_current().value; });
+      for (int i = 0; i < 100000; ++i) *counter.lock().value() += 1;
+    });
+  for (auto& w : workers) w.join();
+  Duration took = began.elapsed();
+  put(vesk::fmt::format<"4 threads counted to {} under one mutex; a worker with id {} came first\n">(
+      *counter.lock().value(), *first_worker.get()));
+  put(vesk::fmt::format<"that took less than a minute: {}\n">(took < Duration::from_secs(60)));
+  Duration lap = Duration::from_millis(1500);
+  put(vesk::fmt::format<"{:?} * 3 = {:?}; {:?} - 2s is {}\n">(
+      lap, lap * 3, lap,
+      lap.checked_sub(Duration::from_secs(2)).is_some() ? Str("defined") : Str("not a duration")));
+  put(vesk::fmt::format<"2.5e-9 s as a Duration: {:?}\n">(Duration::from_secs_f64(2.5e-9)));
+  auto since_epoch = vesk::std::time::SystemTime::now().duration_since(vesk::std::time::UNIX_EPOCH);
+  put(vesk::fmt::format<"the wall clock is past 2020: {}\n">(
+      since_epoch.is_ok() && since_epoch.value() > Duration::from_secs(1577836800)));
   return 0;
 }
 

@@ -61,6 +61,14 @@ TEST(ThreadId, HandleCarriesTheCachedId) {
   }).join();
 }
 
+// The last id is the all-ones value; asking once more panics.
+TEST(ThreadIdDeathTest, Exhaustion) {
+  vesk::std::thread::id::COUNTER.store(~uint64_t{0} - 1);
+  EXPECT_EQ(ThreadId::new_().value, ~uint64_t{0});
+  EXPECT_DEATH((void)ThreadId::new_(), "failed to generate unique thread ID: bitspace exhausted");
+  EXPECT_EQ(vesk::std::thread::id::COUNTER.load(), ~uint64_t{0});
+}
+
 TEST(ThreadId, Debug) {
   EXPECT_EQ(formatted<"{:?}">(ThreadId{7}), "ThreadId(7)");
   EXPECT_EQ(formatted<"{:#?}">(ThreadId{7}), "ThreadId(\n    7,\n)");

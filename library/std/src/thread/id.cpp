@@ -9,9 +9,10 @@
 
 namespace vesk::std::thread::id {
 
-namespace {
 // The last id handed out; 0 before the first.
 constinit ::std::atomic<u64> COUNTER{0};
+
+namespace {
 #if !defined(__clang__)
 // (clang's generic query assumes the 4-byte alignment of 64-bit values on
 // i386; the aligned atomic is lock-free there too.)

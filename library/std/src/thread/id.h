@@ -1,6 +1,8 @@
 // ThreadId: a non-zero 64-bit id that is never reused in the life of the process.
 #pragma once
 
+#include <atomic>
+
 #include "core/src/export.h"
 #include "core/src/fmt/traits.h"
 #include "core/src/primitive.h"
@@ -18,6 +20,9 @@ struct ThreadId {
 };
 
 static_assert(sizeof(ThreadId) == 8);
+
+// The process-wide counter behind new_() (hidden; the tests set it).
+extern constinit ::std::atomic<u64> COUNTER;
 
 }  // namespace vesk::std::thread::id
 
