@@ -31,6 +31,20 @@ class CompletionGuard {
   Futex& state_;
 };
 
+// Sets the queued bit, so that the run's end wakes this thread, and sleeps
+// while the word stays as seen. Leaves in `state` the word to look at next:
+// the one that made setting the bit fail, or the one after the sleep.
+void queue_and_sleep(Futex& word, u32& state) {
+  if (!(state & QUEUED)) {
+    if (!word.compare_exchange_weak(state, state | QUEUED, ::std::memory_order_acquire,
+                                    ::std::memory_order_acquire))
+      return;
+    state |= QUEUED;
+  }
+  futex_wait(&word, state, core::option::None);
+  state = word.load(::std::memory_order_acquire);
+}
+
 }  // namespace
 
 void Once::call(bool ignore_poisoning, OnceRoutine routine, const core::panic::Location& location) {
@@ -53,14 +67,7 @@ void Once::call(bool ignore_poisoning, OnceRoutine routine, const core::panic::L
         return;
       }
       case RUNNING:
-        if (!(state & QUEUED)) {
-          if (!state_.compare_exchange_weak(state, state | QUEUED, ::std::memory_order_acquire,
-                                            ::std::memory_order_acquire))
-            continue;
-          state |= QUEUED;
-        }
-        futex_wait(&state_, state, core::option::None);
-        state = state_.load(::std::memory_order_acquire);
+        queue_and_sleep(state_, state);
         continue;
       default:  // complete
         VESK_HAPPENS_AFTER(this);
@@ -77,14 +84,7 @@ void Once::wait(bool ignore_poisoning, const core::panic::Location& location) {
       return;
     }
     if ((state & STATE_MASK) == POISONED && !ignore_poisoning) poisoned(location);
-    if (!(state & QUEUED)) {
-      if (!state_.compare_exchange_weak(state, state | QUEUED, ::std::memory_order_acquire,
-                                        ::std::memory_order_acquire))
-        continue;
-      state |= QUEUED;
-    }
-    futex_wait(&state_, state, core::option::None);
-    state = state_.load(::std::memory_order_acquire);
+    queue_and_sleep(state_, state);
   }
 }
 
