@@ -5,7 +5,7 @@
 #include "core/src/fmt/traits.h"
 #include "core/src/option/option.h"
 #include "core/src/time/duration.h"
-#include "std/src/sys/pal/unix/time.h"
+#include "std/src/time/instant.h"
 
 namespace vesk::std::sync::condvar {
 
@@ -22,18 +22,17 @@ class WaitTimeoutResult {
 // range, which then never passes.
 class Deadline {
  public:
-  explicit Deadline(core::time::Duration timeout)
-      : end_(sys::pal::unix::time::Timespec::now(CLOCK_MONOTONIC).checked_add_duration(timeout)) {}
+  explicit Deadline(core::time::Duration timeout) : end_(time::Instant::now().checked_add(timeout)) {}
   // The time left, or none once the deadline has passed.
   core::option::Option<core::time::Duration> remaining() const {
     if (end_.is_none()) return core::option::Some(core::time::Duration::max());
-    auto left = end_.value().sub_timespec(sys::pal::unix::time::Timespec::now(CLOCK_MONOTONIC));
-    if (left.is_err() || left.value().is_zero()) return core::option::None;
-    return core::option::Some(left.value());
+    auto left = end_.value().checked_duration_since(time::Instant::now());
+    if (left.is_none() || left.value().is_zero()) return core::option::None;
+    return left;
   }
 
  private:
-  core::option::Option<sys::pal::unix::time::Timespec> end_;
+  core::option::Option<time::Instant> end_;
 };
 
 // "Condvar { .. }", for both kinds of condition variable.

@@ -7,16 +7,9 @@ namespace vesk::std::sys::sync::mutex::futex {
 using pal::unix::futex::futex_wait;
 using pal::unix::futex::futex_wake;
 
-// Spins while the lock is held without sleepers, at most SPIN_LIMIT times;
-// returns the last value seen.
+// While locked without sleepers the holder is expected to finish soon.
 u32 Mutex::spin() {
-  u32 spins = SPIN_LIMIT;
-  for (;;) {
-    u32 state = futex_.load(::std::memory_order_relaxed);
-    if (state != LOCKED || spins == 0) return state;
-    spin_loop();
-    --spins;
-  }
+  return spin_until(futex_, [](u32 state) { return state == LOCKED; });
 }
 
 __attribute__((noinline)) void Mutex::lock_contended() {

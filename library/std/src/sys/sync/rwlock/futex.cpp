@@ -9,23 +9,6 @@ using pal::unix::futex::futex_wait;
 using pal::unix::futex::futex_wake;
 using pal::unix::futex::futex_wake_all;
 
-namespace {
-
-// Spins while `keep_spinning(state)`, at most SPIN_LIMIT times; returns the
-// last state seen.
-template <class F>
-u32 spin_until(const Futex& word, F keep_spinning) {
-  u32 spins = SPIN_LIMIT;
-  for (;;) {
-    u32 state = word.load(::std::memory_order_relaxed);
-    if (!keep_spinning(state) || spins == 0) return state;
-    spin_loop();
-    --spins;
-  }
-}
-
-}  // namespace
-
 // While write-locked without waiters the writer is expected to finish soon.
 u32 RwLock::spin_read() {
   return spin_until(state_, [](u32 state) { return state == MASK; });
