@@ -63,19 +63,14 @@ class Condvar {
  private:
   template <class T>
   static LockResult<MutexGuard<T>> rewrap(MutexGuard<T> guard) {
-    if (guard.lock_->poison_.get())
-      return core::result::Err(PoisonError<MutexGuard<T>>(static_cast<MutexGuard<T>&&>(guard)));
-    return core::result::Ok(static_cast<MutexGuard<T>&&>(guard));
+    bool poisoned = guard.lock_->poison_.get();
+    return map_poison(poisoned, static_cast<MutexGuard<T>&&>(guard));
   }
   template <class T>
   static LockResult<WaitTimeout<MutexGuard<T>>> rewrap_timeout(MutexGuard<T> guard, bool timed_out) {
     bool poisoned = guard.lock_->poison_.get();
-    WaitTimeout<MutexGuard<T>> out{static_cast<MutexGuard<T>&&>(guard),
-                                   condvar::WaitTimeoutResult(timed_out)};
-    if (poisoned)
-      return core::result::Err(
-          PoisonError<WaitTimeout<MutexGuard<T>>>(static_cast<WaitTimeout<MutexGuard<T>>&&>(out)));
-    return core::result::Ok(static_cast<WaitTimeout<MutexGuard<T>>&&>(out));
+    return map_poison(poisoned, WaitTimeout<MutexGuard<T>>{static_cast<MutexGuard<T>&&>(guard),
+                                                           condvar::WaitTimeoutResult(timed_out)});
   }
 
   sys::sync::Condvar inner_;

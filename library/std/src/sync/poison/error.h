@@ -54,6 +54,19 @@ using LockResult = core::result::Result<G, PoisonError<G>>;
 template <class G>
 using TryLockResult = core::result::Result<G, TryLockError<G>>;
 
+// The result of taking a lock: the guard, wrapped in the poison error when
+// the lock was poisoned.
+template <class G>
+LockResult<G> map_poison(bool poisoned, G guard) {
+  if (poisoned) return core::result::Err(PoisonError<G>(static_cast<G&&>(guard)));
+  return core::result::Ok(static_cast<G&&>(guard));
+}
+template <class G>
+TryLockResult<G> map_try_poison(bool poisoned, G guard) {
+  if (poisoned) return core::result::Err(TryLockError<G>(PoisonError<G>(static_cast<G&&>(guard))));
+  return core::result::Ok(static_cast<G&&>(guard));
+}
+
 // The texts, shared by every guard type.
 VESK_EXPORT core::fmt::Result poison_error_display(core::fmt::Formatter& f);
 VESK_EXPORT core::fmt::Result poison_error_debug(core::fmt::Formatter& f);

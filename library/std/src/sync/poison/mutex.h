@@ -23,33 +23,22 @@ class Mutex {
 
   LockResult<MutexGuard<T>> lock() {
     inner_.lock();
-    return guard_result();
+    return map_poison(poison_.get(), MutexGuard<T>(this));
   }
 
   TryLockResult<MutexGuard<T>> try_lock() {
     if (!inner_.try_lock()) return core::result::Err(TryLockError<MutexGuard<T>>::would_block());
-    MutexGuard<T> guard(this);
-    if (poison_.get())
-      return core::result::Err(
-          TryLockError<MutexGuard<T>>(PoisonError<MutexGuard<T>>(static_cast<MutexGuard<T>&&>(guard))));
-    return core::result::Ok(static_cast<MutexGuard<T>&&>(guard));
+    return map_try_poison(poison_.get(), MutexGuard<T>(this));
   }
 
   bool is_poisoned() const { return poison_.get(); }
   void clear_poison() { poison_.clear(); }
-  // Exclusive access needs no locking; the result still reports poisoning.
+  // Exclusive access needs no locking.
   T& get_mut() { return data_; }
 
  private:
   friend class MutexGuard<T>;
   friend class Condvar;
-
-  LockResult<MutexGuard<T>> guard_result() {
-    MutexGuard<T> guard(this);
-    if (poison_.get())
-      return core::result::Err(PoisonError<MutexGuard<T>>(static_cast<MutexGuard<T>&&>(guard)));
-    return core::result::Ok(static_cast<MutexGuard<T>&&>(guard));
-  }
 
   sys::sync::Mutex inner_;
   Flag poison_;

@@ -24,19 +24,19 @@ class RwLock {
 
   LockResult<RwLockReadGuard<T>> read() {
     inner_.read();
-    return wrap(RwLockReadGuard<T>(this));
+    return map_poison(poison_.get(), RwLockReadGuard<T>(this));
   }
   TryLockResult<RwLockReadGuard<T>> try_read() {
     if (!inner_.try_read()) return core::result::Err(TryLockError<RwLockReadGuard<T>>::would_block());
-    return try_wrap(RwLockReadGuard<T>(this));
+    return map_try_poison(poison_.get(), RwLockReadGuard<T>(this));
   }
   LockResult<RwLockWriteGuard<T>> write() {
     inner_.write();
-    return wrap(RwLockWriteGuard<T>(this));
+    return map_poison(poison_.get(), RwLockWriteGuard<T>(this));
   }
   TryLockResult<RwLockWriteGuard<T>> try_write() {
     if (!inner_.try_write()) return core::result::Err(TryLockError<RwLockWriteGuard<T>>::would_block());
-    return try_wrap(RwLockWriteGuard<T>(this));
+    return map_try_poison(poison_.get(), RwLockWriteGuard<T>(this));
   }
 
   bool is_poisoned() const { return poison_.get(); }
@@ -46,17 +46,6 @@ class RwLock {
  private:
   friend class RwLockReadGuard<T>;
   friend class RwLockWriteGuard<T>;
-
-  template <class G>
-  LockResult<G> wrap(G guard) {
-    if (poison_.get()) return core::result::Err(PoisonError<G>(static_cast<G&&>(guard)));
-    return core::result::Ok(static_cast<G&&>(guard));
-  }
-  template <class G>
-  TryLockResult<G> try_wrap(G guard) {
-    if (poison_.get()) return core::result::Err(TryLockError<G>(PoisonError<G>(static_cast<G&&>(guard))));
-    return core::result::Ok(static_cast<G&&>(guard));
-  }
 
   sys::sync::RwLock inner_;
   Flag poison_;
