@@ -17,7 +17,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-jobs=$(nproc 2>/dev/null || echo 2)
+# JOBS=n limits the parallel build and test jobs (default: every core).
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 build_packages=(g++-multilib cmake make)
 test_packages=(libgtest-dev:i386 libc6-dbg:i386)
