@@ -10,6 +10,7 @@
 #                                e.g. --benchmark_repetitions=5 --benchmark_filter=u64)
 #   tools/dev.sh fuzz [name] [s] fuzz every target (or one) for s seconds each (default 60)
 #   tools/dev.sh thread-check    run the lock tests under valgrind's helgrind
+#   tools/dev.sh exports-update  rewrite the committed list of exported symbols
 #
 # Each command first installs what a fresh Debian machine lacks (as root, or
 # through sudo), then configures and builds with the matching CMake preset.
@@ -112,8 +113,13 @@ case "${1:-}" in
     valgrind --tool=helgrind --suppressions=tools/thread-check.supp --read-inline-info=yes --error-exitcode=9 -q \
       ./build/helgrind/tests/vesk_unit_tests --gtest_filter="$filter" --gtest_brief=1
     ;;
+  exports-update)
+    ensure "${build_packages[@]}"
+    build default --target vesk_std
+    cmake -DLIB=build/default/library/libvesk_std.so -DDIR=tests/exports -DUPDATE=ON -P tests/exports/check.cmake
+    ;;
   *)
-    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

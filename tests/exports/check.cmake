@@ -1,5 +1,10 @@
 # Checks the shared object: a 32-bit x86 ELF shared object that exports the
-# fixed names and hides the internals. Run with -DLIB=<path> -DDIR=<this dir>.
+# fixed names, hides the internals, and exports exactly the committed list of
+# demangled symbols (symbols.txt), so that a new, removed or changed export
+# shows in review. Exported signatures name only the library's own types.
+#
+#   cmake -DLIB=<path> -DDIR=<this dir> -P check.cmake              check
+#   cmake -DLIB=<path> -DDIR=<this dir> -DUPDATE=ON -P check.cmake  rewrite symbols.txt
 execute_process(COMMAND readelf -h ${LIB} OUTPUT_VARIABLE header RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "readelf failed on ${LIB}")
@@ -30,6 +35,43 @@ foreach(name ${forbidden})
     string(APPEND failed "exported but internal: ${name}\n")
   endif()
 endforeach()
+
+# "<type letter> <demangled name>" per symbol, addresses dropped, sorted.
+string(REPLACE "\n" ";" lines "${symbols}")
+set(actual "")
+foreach(line ${lines})
+  if(line MATCHES "^[0-9a-f]+ ([A-Za-z]) (.*)$")
+    set(name "${CMAKE_MATCH_2}")
+    list(APPEND actual "${CMAKE_MATCH_1} ${name}")
+    # C++ library types in an exported signature tie the interface to one
+    # version of that library's layouts.
+    if(name MATCHES "(^|[^:A-Za-z0-9_])std::")
+      string(APPEND failed "C++ library type in an exported signature: ${name}\n")
+    endif()
+  endif()
+endforeach()
+list(SORT actual)
+
+if(UPDATE)
+  list(JOIN actual "\n" text)
+  file(WRITE ${DIR}/symbols.txt "${text}\n")
+  message(STATUS "wrote ${DIR}/symbols.txt")
+else()
+  file(STRINGS ${DIR}/symbols.txt committed)
+  set(added ${actual})
+  list(REMOVE_ITEM added ${committed})
+  set(removed ${committed})
+  list(REMOVE_ITEM removed ${actual})
+  foreach(line ${added})
+    string(APPEND failed "exported, not in symbols.txt: ${line}\n")
+  endforeach()
+  foreach(line ${removed})
+    string(APPEND failed "in symbols.txt, not exported: ${line}\n")
+  endforeach()
+  if(added OR removed)
+    string(APPEND failed "(after a deliberate change of the interface: tools/dev.sh exports-update)\n")
+  endif()
+endif()
 if(failed)
   message(FATAL_ERROR "${failed}")
 endif()
