@@ -17,7 +17,8 @@
 
 #include "core/src/fmt/num.h"
 #include "harness.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk_bench {
 namespace {

@@ -19,7 +19,7 @@
 #include "core/src/char/properties.h"
 #include "core/src/fmt/str_debug.h"
 #include "harness.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk_bench {
 namespace {

@@ -6,6 +6,7 @@
 #   tools/dev.sh test-sanitize   the same under AddressSanitizer + UndefinedBehaviorSanitizer
 #   tools/dev.sh format          reformat the sources with clang-format
 #   tools/dev.sh format-check    fail when a source is not formatted
+#   tools/dev.sh layer-check     fail when core, alloc or std includes what its layer may not
 #   tools/dev.sh bench [flags]   build and run the benchmarks (flags go to each program,
 #                                e.g. --benchmark_repetitions=5 --benchmark_filter=u64)
 #   tools/dev.sh fuzz [name] [s] fuzz every target (or one) for s seconds each (default 60)
@@ -82,6 +83,10 @@ case "${1:-}" in
   format-check)
     ensure "${format_packages[@]}"
     sources | xargs clang-format --dry-run -Werror
+    ;;
+  layer-check)
+    ensure python3
+    python3 tools/check_layers.py
     ;;
   bench)
     ensure "${build_packages[@]}" "${bench_packages[@]}"

@@ -1,6 +1,6 @@
 // Format strings and arguments that must not compile, one case per VESK_CASE;
 // case 0 holds valid uses of the same features and must compile cleanly.
-#include "vesk/fmt.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk_test {
 struct NoTraits {};

@@ -18,7 +18,7 @@
 #include "alloc/src/boxed/boxed.h"
 #include "alloc/src/vec/vec.h"
 #include "std/src/alloc/alloc.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format.h"
 #include "vesk/rt.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "std/src/time/time.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format.h"
 #include "vesk/rt.h"
 
 namespace {

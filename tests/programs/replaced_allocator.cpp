@@ -4,7 +4,7 @@
 #include <stdio.h>
 
 #include "alloc/src/alloc/alloc.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format.h"
 #include "vesk/rt.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "std/src/thread/current/current.h"
 #include "std/src/thread/thread.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format.h"
 #include "vesk/rt.h"
 
 namespace {

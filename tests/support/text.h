@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "vesk/fmt.h"
+#include "vesk/fmt/format.h"
 
 namespace vesk_test {
 

@@ -1,6 +1,7 @@
 // Writing the template bytes of a parsed format string.
 #pragma once
 
+#include "core/src/fmt/template_tag.h"
 #include "core/src/primitive.h"
 #include "vesk/fmt/parse.h"
 #include "vesk/fmt/plan.h"
@@ -13,7 +14,7 @@ struct Array {
   static constexpr usize size = N;
 };
 
-constexpr usize MAX_LITERAL_PIECE = 65535;
+namespace tag = core::fmt::template_tag;
 
 // The largest prefix of text[begin, begin + len) of at most `max` bytes that
 // ends on a character boundary.
@@ -43,11 +44,11 @@ constexpr usize emit(const Parsed<N, P>& parsed, const Plan<P>& plan, u8* out) {
       usize begin = p.begin;
       usize left = p.len;
       while (left > 0) {
-        usize chunk = piece_len(parsed.text, begin, left, MAX_LITERAL_PIECE);
-        if (chunk < 128) {
+        usize chunk = piece_len(parsed.text, begin, left, tag::MAX_LONG_LITERAL);
+        if (chunk <= tag::MAX_SHORT_LITERAL) {
           put(static_cast<u32>(chunk));
         } else {
-          put(0x80);
+          put(tag::LONG_LITERAL);
           put16(static_cast<u32>(chunk));
         }
         if (out != nullptr)
@@ -60,27 +61,28 @@ constexpr usize emit(const Parsed<N, P>& parsed, const Plan<P>& plan, u8* out) {
     }
     const Placeholder& ph = p.ph;
     u32 index = plan.value_record[i];
-    u32 tag = 0xC0;
-    if (ph.flags != core::fmt::flags::DEFAULT) tag |= 0x01;
-    if (ph.width.kind != CountKind::None) tag |= 0x02;
-    if (ph.precision.kind != CountKind::None) tag |= 0x04;
-    if (index != counter) tag |= 0x08;
-    if (ph.width.kind == CountKind::Argument) tag |= 0x10;
-    if (ph.precision.kind == CountKind::Argument) tag |= 0x20;
-    put(tag);
-    if (tag & 0x01) {
+    u32 t = tag::PLACEHOLDER;
+    if (ph.flags != core::fmt::flags::DEFAULT) t |= tag::HAS_OPTIONS;
+    if (ph.width.kind != CountKind::None) t |= tag::HAS_WIDTH;
+    if (ph.precision.kind != CountKind::None) t |= tag::HAS_PRECISION;
+    if (index != counter) t |= tag::HAS_INDEX;
+    if (ph.width.kind == CountKind::Argument) t |= tag::WIDTH_IS_ARG;
+    if (ph.precision.kind == CountKind::Argument) t |= tag::PRECISION_IS_ARG;
+    put(t);
+    if (t & tag::HAS_OPTIONS) {
       put(ph.flags & 0xFF);
       put((ph.flags >> 8) & 0xFF);
       put((ph.flags >> 16) & 0xFF);
       put((ph.flags >> 24) & 0xFF);
     }
-    if (tag & 0x02) put16(ph.width.kind == CountKind::Argument ? plan.width_record[i] : ph.width.value);
-    if (tag & 0x04)
+    if (t & tag::HAS_WIDTH)
+      put16(ph.width.kind == CountKind::Argument ? plan.width_record[i] : ph.width.value);
+    if (t & tag::HAS_PRECISION)
       put16(ph.precision.kind == CountKind::Argument ? plan.precision_record[i] : ph.precision.value);
-    if (tag & 0x08) put16(index);
+    if (t & tag::HAS_INDEX) put16(index);
     counter = index + 1;
   }
-  put(0x00);
+  put(tag::END);
   return n;
 }
 

@@ -6,7 +6,7 @@
 #include "alloc/src/collections/try_reserve_error.h"
 #include "core/src/alloc/layout.h"
 #include "support/text.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format.h"
 
 namespace vesk_test {
 namespace {

@@ -14,7 +14,8 @@
 #include "core/src/fmt/num.h"
 #include "support/text.h"
 #include "unit/fmt/recording_sink.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk_test {
 namespace {

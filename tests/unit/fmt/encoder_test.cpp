@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "support/text.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk_test {
 // A type with Display and Debug, to tell its records apart.

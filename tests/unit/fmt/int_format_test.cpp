@@ -16,7 +16,7 @@
 #include "core/src/fmt/num.h"
 #include "support/text.h"
 #include "unit/fmt/recording_sink.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format.h"
 
 namespace vesk_test {
 namespace {

@@ -4,18 +4,7 @@
 // Word 0 points to the template, or to the text itself in the static-string
 // form. Word 1 points to the first argument record (records are word-aligned,
 // so bit 0 is clear), or holds (length << 1) | 1 in the static-string form.
-//
-// Template pieces, each starting with a tag byte:
-//   0x00               end of template
-//   0x01..0x7F         short literal of that many bytes
-//   0x80               long literal: u16 length, then the bytes
-//   0xC0               placeholder, default options, next argument
-//   0x81..0xFF other   placeholder; tag bits 0..5 announce, in this order:
-//                      0x01 options word (u32), 0x02 width (u16),
-//                      0x04 precision (u16), 0x08 argument index (u16);
-//                      0x10 the width is the index of a count record,
-//                      0x20 the precision is the index of a count record.
-// Multi-byte fields are little-endian and unaligned.
+// The template's bytes are described in template_tag.h.
 #pragma once
 
 #include "core/src/export.h"

@@ -1,6 +1,7 @@
 #include "core/src/fmt/write.h"
 
 #include "core/src/fmt/formatter.h"
+#include "core/src/fmt/template_tag.h"
 
 namespace vesk::core::fmt {
 
@@ -12,15 +13,9 @@ u32 read_u32(const u8* p) {
          static_cast<u32>(p[3]) << 24;
 }
 
-// Tag bits of a placeholder; bits 6 and 7 are not read.
-constexpr u8 HAS_OPTIONS = 0x01;
-constexpr u8 HAS_WIDTH = 0x02;
-constexpr u8 HAS_PRECISION = 0x04;
-constexpr u8 HAS_INDEX = 0x08;
-constexpr u8 WIDTH_IS_ARG = 0x10;
-constexpr u8 PRECISION_IS_ARG = 0x20;
-
 }  // namespace
+
+using namespace template_tag;
 
 Result write(DynWrite output, Arguments args) {
   if (args.is_static()) return output.write_str(args.as_str().value());
@@ -30,13 +25,13 @@ Result write(DynWrite output, Arguments args) {
   usize next_arg = 0;
   for (;;) {
     u8 tag = *cursor++;
-    if (tag == 0x00) return Result::Ok;
-    if (tag < 0x80) {
+    if (tag == END) return Result::Ok;
+    if (tag <= MAX_SHORT_LITERAL) {
       VESK_TRY_FMT(output.write_str(Str::from_utf8_unchecked(cursor, tag)));
       cursor += tag;
       continue;
     }
-    if (tag == 0x80) {
+    if (tag == LONG_LITERAL) {
       u16 len = read_u16(cursor);
       cursor += 2;
       VESK_TRY_FMT(output.write_str(Str::from_utf8_unchecked(cursor, len)));
@@ -46,7 +41,7 @@ Result write(DynWrite output, Arguments args) {
 
     FormattingOptions options;
     usize index = next_arg;
-    if (tag != 0xC0) {
+    if (tag != PLACEHOLDER) {
       if (tag & HAS_OPTIONS) {
         options.flags = read_u32(cursor);
         cursor += 4;
@@ -81,20 +76,17 @@ usize Arguments::estimated_capacity() const {
   bool first = true;
   for (;;) {
     u8 tag = *cursor++;
-    if (tag == 0x00) break;
-    if (tag < 0x80) {
+    if (tag == END) break;
+    if (tag <= MAX_SHORT_LITERAL) {
       literal_len += tag;
       cursor += tag;
-    } else if (tag == 0x80) {
+    } else if (tag == LONG_LITERAL) {
       u16 len = read_u16(cursor);
       literal_len += len;
       cursor += 2 + len;
     } else {
       if (first) starts_with_placeholder = true;
-      if (tag != 0xC0) {
-        cursor += (tag & HAS_OPTIONS ? 4 : 0) + (tag & HAS_WIDTH ? 2 : 0) + (tag & HAS_PRECISION ? 2 : 0) +
-                  (tag & HAS_INDEX ? 2 : 0);
-      }
+      cursor += field_bytes(tag);
     }
     first = false;
   }

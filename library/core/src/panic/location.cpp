@@ -2,7 +2,7 @@
 
 #include "core/src/fmt/num.h"
 #include "core/src/fmt/traits.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk::core::fmt {
 

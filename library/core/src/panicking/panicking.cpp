@@ -3,7 +3,7 @@
 #include "core/src/fmt/num.h"
 #include "core/src/panic/panic_info.h"
 #include "core/src/result/unwrap_failed.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk::core::panicking {
 

@@ -1,7 +1,7 @@
 #include "core/src/str/error.h"
 
 #include "core/src/fmt/pad_args.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk::core::fmt {
 

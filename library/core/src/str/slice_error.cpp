@@ -2,7 +2,7 @@
 #include "core/src/panicking/panicking.h"
 #include "core/src/str/slice.h"
 #include "core/src/str/validations.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk::core::str {
 

@@ -6,7 +6,7 @@
 #include "core/src/fmt/formatter.h"
 #include "core/src/fmt/num.h"
 #include "core/src/panicking/panicking.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk::core::time {
 

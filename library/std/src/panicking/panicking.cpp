@@ -8,7 +8,7 @@
 #include "std/src/process/process.h"
 #include "std/src/sys/backtrace/markers.h"
 #include "std/src/sys/stdio/unix/stderr.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format_args.h"
 
 namespace __veskc {
 

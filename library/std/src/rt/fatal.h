@@ -6,7 +6,7 @@
 
 #include "core/src/export.h"
 #include "core/src/fmt/arguments.h"
-#include "vesk/fmt.h"
+#include "vesk/fmt/format_args.h"
 
 namespace vesk::std::rt {
 

@@ -18,7 +18,7 @@ namespace {
 constexpr core::alloc::Layout ALLOCATION{sizeof(ThreadAllocation), alignof(ThreadAllocation)};
 }  // namespace
 
-Thread Thread::new_(ThreadId id, core::option::Option<alloc::string::String> name) {
+Thread Thread::new_(ThreadId id, core::option::Option<vesk::alloc::string::String> name) {
   u8* name_ptr = nullptr;
   usize name_len = 0;
   if (name.is_some()) {
@@ -27,7 +27,7 @@ Thread Thread::new_(ThreadId id, core::option::Option<alloc::string::String> nam
     name_len = owned.len_with_nul();
   }
   u8* block = __veskc::__rdl_alloc(ALLOCATION.size, ALLOCATION.align);
-  if (block == nullptr) alloc::alloc::handle_alloc_error(ALLOCATION);
+  if (block == nullptr) vesk::alloc::alloc::handle_alloc_error(ALLOCATION);
   auto* allocation = new (block) ThreadAllocation{{1}, {1}, Inner{id, name_ptr, name_len, {EMPTY}}};
   return Thread(allocation);
 }

@@ -52,7 +52,7 @@ VESK_EXPORT core::option::Option<Str> name_of(const Inner& inner);
 class VESK_EXPORT Thread {
  public:
   // A new handle; panics "thread name may not contain interior null bytes".
-  static Thread new_(ThreadId id, core::option::Option<alloc::string::String> name);
+  static Thread new_(ThreadId id, core::option::Option<vesk::alloc::string::String> name);
   static Thread new_unnamed(ThreadId id);
 
   Thread(const Thread& other) : ptr_(other.ptr_) { acquire_reference(); }

@@ -12,7 +12,7 @@ class ThreadNameString {
  public:
   // Takes the name; panics "thread name may not contain interior null
   // bytes" when it holds a NUL.
-  static ThreadNameString from(alloc::string::String name);
+  static ThreadNameString from(vesk::alloc::string::String name);
   // Adopts a buffer made by from() (pointer and length with terminator).
   static constexpr ThreadNameString from_raw(u8* ptr, usize len) { return ThreadNameString(ptr, len); }
 

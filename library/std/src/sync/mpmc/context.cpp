@@ -25,8 +25,8 @@ constinit thread_local sys::thread_local_::native::eager::Storage<Cached> CONTEX
 
 Context Context::new_() {
   constexpr core::alloc::Layout layout{sizeof(Allocation), alignof(Allocation)};
-  u8* block = alloc::alloc::alloc(layout);
-  if (block == nullptr) alloc::alloc::handle_alloc_error(layout);
+  u8* block = vesk::alloc::alloc::alloc(layout);
+  if (block == nullptr) vesk::alloc::alloc::handle_alloc_error(layout);
   auto* allocation = new (block) Allocation{
       {1}, {1}, Inner{thread::current::current_or_unnamed(), {0}, {nullptr}, waker::current_thread_id()}};
   return Context(allocation);
@@ -36,8 +36,8 @@ void Context::release() {
   if (ptr_->strong.fetch_sub(1, ::std::memory_order_release) != 1) return;
   ::std::atomic_thread_fence(::std::memory_order_acquire);
   ptr_->~Allocation();
-  alloc::alloc::dealloc(reinterpret_cast<u8*>(ptr_),
-                        core::alloc::Layout{sizeof(Allocation), alignof(Allocation)});
+  vesk::alloc::alloc::dealloc(reinterpret_cast<u8*>(ptr_),
+                              core::alloc::Layout{sizeof(Allocation), alignof(Allocation)});
   ptr_ = nullptr;
 }
 

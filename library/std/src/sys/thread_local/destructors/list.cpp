@@ -18,13 +18,13 @@ struct Entry {
 // growable array; no destructor, so no static clean-up of its own.
 struct DtorList {
   isize borrow;
-  alloc::raw_vec::RawVecInner buf;
+  vesk::alloc::raw_vec::RawVecInner buf;
   usize len;
 };
 
 constexpr core::alloc::Layout ENTRY{sizeof(Entry), alignof(Entry)};
 
-constinit thread_local DtorList TLS_DTOR_LIST{0, alloc::raw_vec::RawVecInner(alignof(Entry)), 0};
+constinit thread_local DtorList TLS_DTOR_LIST{0, vesk::alloc::raw_vec::RawVecInner(alignof(Entry)), 0};
 
 Entry* entries() { return reinterpret_cast<Entry*>(TLS_DTOR_LIST.buf.ptr()); }
 
@@ -54,7 +54,7 @@ void run() {
     entry.dtor(entry.object);
   }
   list.buf.deallocate(ENTRY);
-  list.buf = alloc::raw_vec::RawVecInner(alignof(Entry));
+  list.buf = vesk::alloc::raw_vec::RawVecInner(alignof(Entry));
 }
 
 }  // namespace vesk::std::sys::thread_local_::destructors::list
