@@ -45,8 +45,9 @@ EscapeDefault::EscapeDefault(u8 byte) : buf_() {
 
 namespace vesk::core::fmt {
 
-Result Display<ascii::EscapeDefault>::fmt(const ascii::EscapeDefault& self, Formatter& f) {
-  return f.write_str(self.as_str());
+Result Display<ascii::EscapeDefault>::fmt(const void* value, Formatter* f) {
+  const ascii::EscapeDefault& self = *static_cast<const ascii::EscapeDefault*>(value);
+  return f->write_str(self.as_str());
 }
 
 }  // namespace vesk::core::fmt
