@@ -19,7 +19,7 @@ void panic_access_error(const core::panic::Location& location) {
 namespace vesk::core::fmt {
 
 Result Display<std::thread::local::AccessError>::fmt(const void*, Formatter* f) {
-  return f->write_str("already destroyed");
+  return f->pad("already destroyed");
 }
 
 Result Debug<std::thread::local::AccessError>::fmt(const void*, Formatter* f) {

@@ -67,7 +67,7 @@ Result Debug<std::time::SystemTime>::fmt(const void* value, Formatter* f) {
 }
 
 Result Display<std::time::SystemTimeError>::fmt(const void*, Formatter* f) {
-  return f->write_str("second time provided was later than self");
+  return f->pad("second time provided was later than self");
 }
 
 Result Debug<std::time::SystemTimeError>::fmt(const void* value, Formatter* f) {

@@ -89,7 +89,7 @@ struct Debug<std::time::SystemTime> {
   VESK_EXPORT static Result fmt(const void* self, Formatter* f);
   static Result fmt(const std::time::SystemTime& self, Formatter& f) { return fmt(&self, &f); }
 };
-// "second time provided was later than self", written as is (no padding).
+// "second time provided was later than self".
 template <>
 struct Display<std::time::SystemTimeError> {
   VESK_EXPORT static Result fmt(const void* self, Formatter* f);

@@ -5,7 +5,7 @@
 namespace vesk::core::fmt {
 
 Result Display<std::sync::nonpoison::WouldBlock>::fmt(const void*, Formatter* f) {
-  return f->write_str("try_lock failed because the operation would block");
+  return f->pad("try_lock failed because the operation would block");
 }
 
 Result Debug<std::sync::nonpoison::WouldBlock>::fmt(const void*, Formatter* f) {
