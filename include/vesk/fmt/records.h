@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "core/src/fmt/arguments.h"
+#include "core/src/fmt/fmt_fn.h"
 #include "core/src/fmt/traits.h"
 #include "core/src/panicking/panicking.h"
 #include "vesk/fmt/emit.h"
@@ -104,33 +105,23 @@ concept HasFmt = requires(const T& v, core::fmt::Formatter& f) {
   requires ::std::is_same_v<decltype(Trait::fmt(v, f)), core::fmt::Result>;
 };
 
+// A string literal's record: the array's address, formatted as its text
+// without the terminating zero.
 template <TraitId Id, class T>
-core::fmt::Result thunk(const void* value, core::fmt::Formatter* f) {
-  if constexpr (is_string_literal<T>) {
-    constexpr usize n = ::std::extent_v<T>;
-    Str text(static_cast<const char*>(value), n - 1);
-    return TraitOf<Id, Str>::type::fmt(text, *f);
-  } else {
-    return TraitOf<Id, T>::type::fmt(*static_cast<const T*>(value), *f);
-  }
+core::fmt::Result literal_thunk(const void* value, core::fmt::Formatter* f) {
+  Str text(static_cast<const char*>(value), ::std::extent_v<T> - 1);
+  return TraitOf<Id, Str>::type::fmt(text, *f);
 }
 
-// The record's formatting function. When the implementation has exactly the
-// record's shape (a reference is passed as a pointer), the record points at
-// the implementation itself, as the records of compiled code do, and the call
-// skips a forwarding thunk; otherwise a thunk adapts the argument.
+// The record's formatting function: the implementation itself when it has the
+// record's shape (the library's out-of-line implementations), as in the records
+// of compiled code, and otherwise a thunk that it is inlined into.
 template <TraitId Id, class T>
-core::fmt::FmtFn formatting_function() {
-  if constexpr (is_string_literal<T>) {
-    return &thunk<Id, T>;
-  } else {
-    using Impl = typename TraitOf<Id, T>::type;
-    if constexpr (::std::is_same_v<decltype(&Impl::fmt),
-                                   core::fmt::Result (*)(const T&, core::fmt::Formatter&)>)
-      return reinterpret_cast<core::fmt::FmtFn>(reinterpret_cast<void (*)()>(&Impl::fmt));
-    else
-      return &thunk<Id, T>;
-  }
+constexpr core::fmt::FmtFn formatting_function() {
+  if constexpr (is_string_literal<T>)
+    return &literal_thunk<Id, T>;
+  else
+    return core::fmt::fmt_fn<typename TraitOf<Id, T>::type, T>();
 }
 
 // Makes a missing trait a compile error that names the trait and the

@@ -60,6 +60,15 @@ TEST(AsciiEscape, EveryByte) {
   EXPECT_EQ(e.len(), 2u);
 }
 
+TEST(AsciiEscape, DebugIsOpaque) {
+  auto partly_taken = vesk::core::ascii::escape_default('\n');
+  (void)partly_taken.next();
+  EXPECT_EQ(formatted<"{:?}">(vesk::core::ascii::escape_default(0xFF)), "EscapeDefault { .. }");
+  EXPECT_EQ(formatted<"{:?}">(partly_taken), "EscapeDefault { .. }");
+  EXPECT_EQ(formatted<"{:#?}">(vesk::core::ascii::escape_default('a')), "EscapeDefault { .. }");
+  EXPECT_EQ(formatted<"{:?}">(vesk::core::ascii::EscapeDefault()), "EscapeDefault { .. }");
+}
+
 TEST(AsciiCharForms, DisplayAndDebug) {
   using vesk::core::ascii::ascii_char::AsciiChar;
   const struct {

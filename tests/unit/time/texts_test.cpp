@@ -1,5 +1,5 @@
-// The Display and Debug forms of the time types: which texts pad and which do
-// not, the struct and tuple views, and negative seconds.
+// The Display and Debug forms of the time types: the padded error texts, the
+// struct and tuple views, and negative seconds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,10 +42,10 @@ TEST(TimeTexts, TryFromFloatSecsErrorDebug) {
   EXPECT_EQ(formatted<"{:#?}">(kNegative), "TryFromFloatSecsError {\n    kind: Negative,\n}");
 }
 
-TEST(TimeTexts, SystemTimeErrorIsWrittenWithoutPadding) {
+TEST(TimeTexts, SystemTimeErrorPads) {
   SystemTimeError e(Duration::new_(1, 500000000));
   EXPECT_EQ(formatted<"{}">(e), "second time provided was later than self");
-  EXPECT_EQ(formatted<"[{:>50}]">(e), "[second time provided was later than self]");
+  EXPECT_EQ(formatted<"[{:>50}]">(e), "[          second time provided was later than self]");
   EXPECT_EQ(formatted<"{:?}">(e), "SystemTimeError(1.5s)");
   EXPECT_EQ(formatted<"{:#?}">(e), "SystemTimeError(\n    1.5s,\n)");
   EXPECT_EQ(formatted<"{:?}">(SystemTimeError(Duration::from_nanos(20))), "SystemTimeError(20ns)");

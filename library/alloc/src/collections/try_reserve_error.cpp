@@ -2,9 +2,10 @@
 
 namespace vesk::core::fmt {
 
-Result Display<::vesk::alloc::collections::TryReserveError>::fmt(
-    const ::vesk::alloc::collections::TryReserveError& self, Formatter& f) {
-  return f.pad(
+Result Display<::vesk::alloc::collections::TryReserveError>::fmt(const void* value, Formatter* f) {
+  const ::vesk::alloc::collections::TryReserveError& self =
+      *static_cast<const ::vesk::alloc::collections::TryReserveError*>(value);
+  return f->pad(
       self.is_capacity_overflow()
           ? Str("memory allocation failed because the computed capacity exceeded the collection's maximum")
           : Str("memory allocation failed because the memory allocator returned an error"));

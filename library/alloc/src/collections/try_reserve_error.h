@@ -34,6 +34,9 @@ static_assert(sizeof(TryReserveError) == 8);
 namespace vesk::core::fmt {
 template <>
 struct Display<::vesk::alloc::collections::TryReserveError> {
-  VESK_EXPORT static Result fmt(const ::vesk::alloc::collections::TryReserveError& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ::vesk::alloc::collections::TryReserveError& self, Formatter& f) {
+    return fmt(&self, &f);
+  }
 };
 }  // namespace vesk::core::fmt

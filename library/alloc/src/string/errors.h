@@ -39,11 +39,15 @@ namespace vesk::core::fmt {
 // The Utf8Error's text.
 template <>
 struct Display<::vesk::alloc::string::FromUtf8Error> {
-  VESK_EXPORT static Result fmt(const ::vesk::alloc::string::FromUtf8Error& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ::vesk::alloc::string::FromUtf8Error& self, Formatter& f) { return fmt(&self, &f); }
 };
 // "invalid utf-16: lone surrogate found" / "invalid utf-16: odd number of bytes".
 template <>
 struct Display<::vesk::alloc::string::FromUtf16Error> {
-  VESK_EXPORT static Result fmt(const ::vesk::alloc::string::FromUtf16Error& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ::vesk::alloc::string::FromUtf16Error& self, Formatter& f) {
+    return fmt(&self, &f);
+  }
 };
 }  // namespace vesk::core::fmt

@@ -42,10 +42,12 @@ core::fmt::Result String::write_fmt(core::fmt::Arguments args) {
 }  // namespace vesk::alloc::string
 
 namespace vesk::core::fmt {
-Result Display<::vesk::alloc::string::String>::fmt(const ::vesk::alloc::string::String& self, Formatter& f) {
-  return f.pad(self.as_str());
+Result Display<::vesk::alloc::string::String>::fmt(const void* value, Formatter* f) {
+  const ::vesk::alloc::string::String& self = *static_cast<const ::vesk::alloc::string::String*>(value);
+  return f->pad(self.as_str());
 }
-Result Debug<::vesk::alloc::string::String>::fmt(const ::vesk::alloc::string::String& self, Formatter& f) {
-  return Debug<Str>::fmt(self.as_str(), f);
+Result Debug<::vesk::alloc::string::String>::fmt(const void* value, Formatter* f) {
+  const ::vesk::alloc::string::String& self = *static_cast<const ::vesk::alloc::string::String*>(value);
+  return Debug<Str>::fmt(self.as_str(), *f);
 }
 }  // namespace vesk::core::fmt

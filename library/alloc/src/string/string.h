@@ -73,11 +73,13 @@ static_assert(sizeof(String) == 12);
 namespace vesk::core::fmt {
 template <>
 struct Display<::vesk::alloc::string::String> {
-  VESK_EXPORT static Result fmt(const ::vesk::alloc::string::String& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ::vesk::alloc::string::String& self, Formatter& f) { return fmt(&self, &f); }
 };
 // The text's Debug form.
 template <>
 struct Debug<::vesk::alloc::string::String> {
-  VESK_EXPORT static Result fmt(const ::vesk::alloc::string::String& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ::vesk::alloc::string::String& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -48,15 +48,18 @@ namespace vesk::core::fmt {
 // "invalid parameters to Layout::from_size_align"; Debug "LayoutError".
 template <>
 struct Display<alloc::LayoutError> {
-  VESK_EXPORT static Result fmt(const alloc::LayoutError& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const alloc::LayoutError& self, Formatter& f) { return fmt(&self, &f); }
 };
 template <>
 struct Debug<alloc::LayoutError> {
-  VESK_EXPORT static Result fmt(const alloc::LayoutError& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const alloc::LayoutError& self, Formatter& f) { return fmt(&self, &f); }
 };
 // "memory allocation failed".
 template <>
 struct Display<alloc::AllocError> {
-  VESK_EXPORT static Result fmt(const alloc::AllocError& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const alloc::AllocError& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

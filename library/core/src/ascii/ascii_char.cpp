@@ -4,12 +4,14 @@
 
 namespace vesk::core::fmt {
 
-Result Display<ascii::ascii_char::AsciiChar>::fmt(const ascii::ascii_char::AsciiChar& self, Formatter& f) {
+Result Display<ascii::ascii_char::AsciiChar>::fmt(const void* value, Formatter* f) {
+  const ascii::ascii_char::AsciiChar& self = *static_cast<const ascii::ascii_char::AsciiChar*>(value);
   char c = static_cast<char>(self.to_u8());
-  return f.pad(Str(&c, 1));
+  return f->pad(Str(&c, 1));
 }
 
-Result Debug<ascii::ascii_char::AsciiChar>::fmt(const ascii::ascii_char::AsciiChar& self, Formatter& f) {
+Result Debug<ascii::ascii_char::AsciiChar>::fmt(const void* value, Formatter* f) {
+  const ascii::ascii_char::AsciiChar& self = *static_cast<const ascii::ascii_char::AsciiChar*>(value);
   constexpr char HEX[] = "0123456789abcdef";
   u8 b = self.to_u8();
   char buf[6] = {'\'', 0, 0, 0, 0, 0};
@@ -48,7 +50,7 @@ Result Debug<ascii::ascii_char::AsciiChar>::fmt(const ascii::ascii_char::AsciiCh
       }
   }
   buf[n++] = '\'';
-  return f.write_str(Str(buf, n));
+  return f->write_str(Str(buf, n));
 }
 
 }  // namespace vesk::core::fmt

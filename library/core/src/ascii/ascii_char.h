@@ -28,13 +28,15 @@ namespace vesk::core::fmt {
 // The character itself, through pad.
 template <>
 struct Display<ascii::ascii_char::AsciiChar> {
-  VESK_EXPORT static Result fmt(const ascii::ascii_char::AsciiChar& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ascii::ascii_char::AsciiChar& self, Formatter& f) { return fmt(&self, &f); }
 };
 // In single quotes: "\0", "\t", "\n", "\r", "\'", "\\", "\x" and two
 // lower-case hexadecimal digits for 0x7F and control characters; the double
 // quote unescaped.
 template <>
 struct Debug<ascii::ascii_char::AsciiChar> {
-  VESK_EXPORT static Result fmt(const ascii::ascii_char::AsciiChar& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ascii::ascii_char::AsciiChar& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -1,6 +1,6 @@
 #include "core/src/ascii/escape_default.h"
 
-#include "core/src/fmt/formatter.h"
+#include "core/src/fmt/builders/builders.h"
 
 namespace vesk::core::ascii {
 
@@ -45,8 +45,13 @@ EscapeDefault::EscapeDefault(u8 byte) : buf_() {
 
 namespace vesk::core::fmt {
 
-Result Display<ascii::EscapeDefault>::fmt(const ascii::EscapeDefault& self, Formatter& f) {
-  return f.write_str(self.as_str());
+Result Display<ascii::EscapeDefault>::fmt(const void* value, Formatter* f) {
+  const ascii::EscapeDefault& self = *static_cast<const ascii::EscapeDefault*>(value);
+  return f->write_str(self.as_str());
+}
+
+Result Debug<ascii::EscapeDefault>::fmt(const void*, Formatter* f) {
+  return f->debug_struct("EscapeDefault").finish_non_exhaustive();
 }
 
 }  // namespace vesk::core::fmt

@@ -43,6 +43,13 @@ bool is_unescaped(u8 byte);
 namespace vesk::core::fmt {
 template <>
 struct Display<ascii::EscapeDefault> {
-  VESK_EXPORT static Result fmt(const ascii::EscapeDefault& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ascii::EscapeDefault& self, Formatter& f) { return fmt(&self, &f); }
+};
+// "EscapeDefault { .. }".
+template <>
+struct Debug<ascii::EscapeDefault> {
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ascii::EscapeDefault& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

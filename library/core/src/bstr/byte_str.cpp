@@ -9,8 +9,9 @@
 
 namespace vesk::core::fmt {
 
-Result Debug<bstr::ByteStr>::fmt(const bstr::ByteStr& self, Formatter& f) {
-  VESK_TRY_FMT(f.write_char(U'"'));
+Result Debug<bstr::ByteStr>::fmt(const void* value, Formatter* f) {
+  const bstr::ByteStr& self = *static_cast<const bstr::ByteStr*>(value);
+  VESK_TRY_FMT(f->write_char(U'"'));
   str::lossy::Utf8Chunks chunks(self.bytes, self.len);
   for (;;) {
     auto chunk = chunks.next();
@@ -20,17 +21,17 @@ Result Debug<bstr::ByteStr>::fmt(const bstr::ByteStr& self, Formatter& f) {
     while (p < end) {
       u32 c = str::validations::next_code_point(p);
       if (c == 0) {
-        VESK_TRY_FMT(f.write_str("\\0"));
+        VESK_TRY_FMT(f->write_str("\\0"));
       } else if (c < 0x80) {
-        VESK_TRY_FMT(f.write_str(ascii::escape_default(static_cast<u8>(c)).as_str()));
+        VESK_TRY_FMT(f->write_str(ascii::escape_default(static_cast<u8>(c)).as_str()));
       } else {
-        VESK_TRY_FMT(Display<char_::EscapeDebug>::fmt(char_::escape_debug(static_cast<char32_t>(c)), f));
+        VESK_TRY_FMT(Display<char_::EscapeDebug>::fmt(char_::escape_debug(static_cast<char32_t>(c)), *f));
       }
     }
     for (usize i = 0; i < chunk.value().invalid_len; ++i)
-      VESK_TRY_FMT(f.write_str(ascii::escape_default(chunk.value().invalid_ptr[i]).as_str()));
+      VESK_TRY_FMT(f->write_str(ascii::escape_default(chunk.value().invalid_ptr[i]).as_str()));
   }
-  return f.write_char(U'"');
+  return f->write_char(U'"');
 }
 
 namespace {
@@ -47,9 +48,10 @@ Result write_lossy(const bstr::ByteStr& self, Formatter& f) {
 
 }  // namespace
 
-Result Display<bstr::ByteStr>::fmt(const bstr::ByteStr& self, Formatter& f) {
-  usize width = f.options().width;
-  if (width == 0) return write_lossy(self, f);
+Result Display<bstr::ByteStr>::fmt(const void* value, Formatter* f) {
+  const bstr::ByteStr& self = *static_cast<const bstr::ByteStr*>(value);
+  usize width = f->options().width;
+  if (width == 0) return write_lossy(self, *f);
   usize chars = 0;
   str::lossy::Utf8Chunks chunks(self.bytes, self.len);
   for (;;) {
@@ -57,10 +59,10 @@ Result Display<bstr::ByteStr>::fmt(const bstr::ByteStr& self, Formatter& f) {
     if (chunk.is_none()) break;
     chars += str::count::do_count_chars(chunk.value().valid) + (chunk.value().has_invalid() ? 1 : 0);
   }
-  if (chars >= width) return write_lossy(self, f);
+  if (chars >= width) return write_lossy(self, *f);
   // Right alignment puts all padding before, center half (rounded down)
   // before, anything else after.
-  return f.padded(static_cast<u16>(width - chars), Alignment::Left, [&] { return write_lossy(self, f); });
+  return f->padded(static_cast<u16>(width - chars), Alignment::Left, [&] { return write_lossy(self, *f); });
 }
 
 }  // namespace vesk::core::fmt

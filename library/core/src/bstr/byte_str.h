@@ -20,11 +20,13 @@ namespace vesk::core::fmt {
 // byte escapes.
 template <>
 struct Debug<bstr::ByteStr> {
-  VESK_EXPORT static Result fmt(const bstr::ByteStr& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const bstr::ByteStr& self, Formatter& f) { return fmt(&self, &f); }
 };
 // The valid text with one U+FFFD per invalid piece, padded to the width.
 template <>
 struct Display<bstr::ByteStr> {
-  VESK_EXPORT static Result fmt(const bstr::ByteStr& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const bstr::ByteStr& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -5,9 +5,9 @@
 
 namespace vesk::core::fmt {
 
-Result Display<char_::decode::DecodeUtf16Error>::fmt(const char_::decode::DecodeUtf16Error& self,
-                                                     Formatter& f) {
-  return pad_args(f, vesk::fmt::format_args<"unpaired surrogate found: {:x}">(self.code));
+Result Display<char_::decode::DecodeUtf16Error>::fmt(const void* value, Formatter* f) {
+  const char_::decode::DecodeUtf16Error& self = *static_cast<const char_::decode::DecodeUtf16Error*>(value);
+  return pad_args(*f, vesk::fmt::format_args<"unpaired surrogate found: {:x}">(self.code));
 }
 
 }  // namespace vesk::core::fmt

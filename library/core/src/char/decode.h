@@ -90,6 +90,7 @@ namespace vesk::core::fmt {
 // "unpaired surrogate found: {code:x}".
 template <>
 struct Display<char_::decode::DecodeUtf16Error> {
-  VESK_EXPORT static Result fmt(const char_::decode::DecodeUtf16Error& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const char_::decode::DecodeUtf16Error& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

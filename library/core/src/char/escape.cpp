@@ -121,21 +121,25 @@ EscapeUnicode escape_unicode(char32_t c) { return EscapeUnicode{EscapeBuf::unico
 
 namespace vesk::core::fmt {
 
-Result Display<char_::EscapeDebug>::fmt(const char_::EscapeDebug& self, Formatter& f) {
-  return self.write_to(f);
+Result Display<char_::EscapeDebug>::fmt(const void* value, Formatter* f) {
+  const char_::EscapeDebug& self = *static_cast<const char_::EscapeDebug*>(value);
+  return self.write_to(*f);
 }
-Result Display<char_::EscapeDefault>::fmt(const char_::EscapeDefault& self, Formatter& f) {
-  return self.write_to(f);
+Result Display<char_::EscapeDefault>::fmt(const void* value, Formatter* f) {
+  const char_::EscapeDefault& self = *static_cast<const char_::EscapeDefault*>(value);
+  return self.write_to(*f);
 }
-Result Display<char_::EscapeUnicode>::fmt(const char_::EscapeUnicode& self, Formatter& f) {
-  return self.write_to(f);
+Result Display<char_::EscapeUnicode>::fmt(const void* value, Formatter* f) {
+  const char_::EscapeUnicode& self = *static_cast<const char_::EscapeUnicode*>(value);
+  return self.write_to(*f);
 }
 
-Result Debug<char32_t>::fmt(const char32_t& self, Formatter& f) {
-  VESK_TRY_FMT(f.write_char(U'\''));
+Result Debug<char32_t>::fmt(const void* value, Formatter* f) {
+  const char32_t& self = *static_cast<const char32_t*>(value);
+  VESK_TRY_FMT(f->write_char(U'\''));
   char_::EscapeDebug e = char_::escape_debug_ext(self, {true, true, false});
-  VESK_TRY_FMT(e.write_to(f));
-  return f.write_char(U'\'');
+  VESK_TRY_FMT(e.write_to(*f));
+  return f->write_char(U'\'');
 }
 
 }  // namespace vesk::core::fmt

@@ -67,20 +67,24 @@ VESK_EXPORT EscapeUnicode escape_unicode(char32_t c);
 namespace vesk::core::fmt {
 template <>
 struct Display<char_::EscapeDebug> {
-  VESK_EXPORT static Result fmt(const char_::EscapeDebug& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const char_::EscapeDebug& self, Formatter& f) { return fmt(&self, &f); }
 };
 template <>
 struct Display<char_::EscapeDefault> {
-  VESK_EXPORT static Result fmt(const char_::EscapeDefault& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const char_::EscapeDefault& self, Formatter& f) { return fmt(&self, &f); }
 };
 template <>
 struct Display<char_::EscapeUnicode> {
-  VESK_EXPORT static Result fmt(const char_::EscapeUnicode& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const char_::EscapeUnicode& self, Formatter& f) { return fmt(&self, &f); }
 };
 // The character in single quotes, escaped (grapheme extenders and the single
 // quote escaped, the double quote not).
 template <>
 struct Debug<char32_t> {
-  VESK_EXPORT static Result fmt(const char32_t& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const char32_t& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

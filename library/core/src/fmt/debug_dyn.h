@@ -3,6 +3,7 @@
 // only operation is fmt.
 #pragma once
 
+#include "core/src/fmt/fmt_fn.h"
 #include "core/src/fmt/traits.h"
 #include "core/src/ptr/vtable.h"
 
@@ -10,20 +11,14 @@ namespace vesk::core::fmt {
 
 struct DebugVTable {
   ptr::VTableHeader header;
-  Result (*fmt)(const void* self, Formatter* f);
+  FmtFn fmt;
 };
 
 struct DynDebug : ptr::Dyn<DebugVTable> {};
 
+// The table's fmt is Debug<T>'s own function when it has the record's shape.
 template <class T>
-struct DebugThunk {
-  static Result fmt(const void* self, Formatter* f) {
-    return Debug<T>::fmt(*static_cast<const T*>(self), *f);
-  }
-};
-
-template <class T>
-inline constexpr DebugVTable debug_vtable = {ptr::vtable_header<T>(), &DebugThunk<T>::fmt};
+inline constexpr DebugVTable debug_vtable = {ptr::vtable_header<T>(), fmt_fn<Debug<T>, T>()};
 
 template <class T>
 DynDebug as_dyn_debug(const T& value) {

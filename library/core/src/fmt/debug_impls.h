@@ -14,13 +14,15 @@ namespace vesk::core::fmt {
 // As Display: "true" or "false" through pad.
 template <>
 struct Debug<bool> {
-  VESK_EXPORT static Result fmt(const bool& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const bool& self, Formatter& f) { return fmt(&self, &f); }
 };
 
 // "()" through pad.
 template <>
 struct Debug<Unit> {
-  VESK_EXPORT static Result fmt(const Unit& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const Unit& self, Formatter& f) { return fmt(&self, &f); }
 };
 
 // "None", or a tuple named "Some" with the value.
@@ -58,13 +60,15 @@ struct Debug<T[N]> {
 // "Chars(" and the list of the remaining characters, then ")".
 template <>
 struct Debug<str::iter::Chars> {
-  VESK_EXPORT static Result fmt(const str::iter::Chars& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const str::iter::Chars& self, Formatter& f) { return fmt(&self, &f); }
 };
 
 // A struct "Utf8Chunks" with the lossy debug view of what is left as "source".
 template <>
 struct Debug<str::lossy::Utf8Chunks> {
-  VESK_EXPORT static Result fmt(const str::lossy::Utf8Chunks& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const str::lossy::Utf8Chunks& self, Formatter& f) { return fmt(&self, &f); }
 };
 
 }  // namespace vesk::core::fmt

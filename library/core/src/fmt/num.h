@@ -16,10 +16,11 @@
 
 namespace vesk::core::fmt {
 
-#define VESK_INT_TRAIT(Trait, T)                                \
-  template <>                                                   \
-  struct Trait<T> {                                             \
-    VESK_EXPORT static Result fmt(const T& self, Formatter& f); \
+#define VESK_INT_TRAIT(Trait, T)                                              \
+  template <>                                                                 \
+  struct Trait<T> {                                                           \
+    VESK_EXPORT static Result fmt(const void* self, Formatter* f);            \
+    static Result fmt(const T& self, Formatter& f) { return fmt(&self, &f); } \
   };
 #define VESK_INT_TRAITS(T)    \
   VESK_INT_TRAIT(Display, T)  \

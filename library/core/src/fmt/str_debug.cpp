@@ -32,10 +32,11 @@ Result write_escaped_run(Formatter& f, Str text, char_::EscapeDebugExtConfig con
   return Result::Ok;
 }
 
-Result Debug<Str>::fmt(const Str& self, Formatter& f) {
-  VESK_TRY_FMT(f.write_char(U'"'));
-  VESK_TRY_FMT(write_escaped_run(f, self, {true, false, true}));
-  return f.write_char(U'"');
+Result Debug<Str>::fmt(const void* value, Formatter* f) {
+  const Str& self = *static_cast<const Str*>(value);
+  VESK_TRY_FMT(f->write_char(U'"'));
+  VESK_TRY_FMT(write_escaped_run(*f, self, {true, false, true}));
+  return f->write_char(U'"');
 }
 
 }  // namespace vesk::core::fmt

@@ -13,7 +13,8 @@ Result write_escaped_run(Formatter& f, Str text, char_::EscapeDebugExtConfig con
 // "..." with the debug escapes.
 template <>
 struct Debug<Str> {
-  VESK_EXPORT static Result fmt(const Str& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const Str& self, Formatter& f) { return fmt(&self, &f); }
 };
 
 }  // namespace vesk::core::fmt

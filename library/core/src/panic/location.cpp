@@ -6,8 +6,9 @@
 
 namespace vesk::core::fmt {
 
-Result Display<panic::Location>::fmt(const panic::Location& self, Formatter& f) {
-  return f.write_fmt(vesk::fmt::format_args<"{}:{}:{}">(self.file, self.line, self.col));
+Result Display<panic::Location>::fmt(const void* value, Formatter* f) {
+  const panic::Location& self = *static_cast<const panic::Location*>(value);
+  return f->write_fmt(vesk::fmt::format_args<"{}:{}:{}">(self.file, self.line, self.col));
 }
 
 }  // namespace vesk::core::fmt

@@ -7,6 +7,7 @@
 namespace vesk::core::fmt {
 template <>
 struct Display<panic::Location> {
-  VESK_EXPORT static Result fmt(const panic::Location& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const panic::Location& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

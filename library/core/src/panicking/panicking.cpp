@@ -98,9 +98,9 @@ VESK_PANIC_CONST(panic_const_gen_fn_none_drop, "`gen fn` resumed after async dro
 }  // namespace vesk::core::panicking
 
 namespace vesk::core::fmt {
-Result Debug<panicking::AssertMatchesPattern>::fmt(const panicking::AssertMatchesPattern& self,
-                                                   Formatter& f) {
-  return f.write_str(self.text);
+Result Debug<panicking::AssertMatchesPattern>::fmt(const void* value, Formatter* f) {
+  const panicking::AssertMatchesPattern& self = *static_cast<const panicking::AssertMatchesPattern*>(value);
+  return f->write_str(self.text);
 }
 }  // namespace vesk::core::fmt
 

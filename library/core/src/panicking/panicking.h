@@ -76,6 +76,7 @@ VESK_PANIC_CONST(panic_const_gen_fn_none_drop)
 namespace vesk::core::fmt {
 template <>
 struct Debug<panicking::AssertMatchesPattern> {
-  VESK_EXPORT static Result fmt(const panicking::AssertMatchesPattern& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const panicking::AssertMatchesPattern& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -36,11 +36,13 @@ inline EscapeAscii escape_ascii(const u8* bytes, usize len) { return EscapeAscii
 namespace vesk::core::fmt {
 template <>
 struct Display<slice::ascii::EscapeAscii> {
-  VESK_EXPORT static Result fmt(const slice::ascii::EscapeAscii& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const slice::ascii::EscapeAscii& self, Formatter& f) { return fmt(&self, &f); }
 };
 // "EscapeAscii { .. }".
 template <>
 struct Debug<slice::ascii::EscapeAscii> {
-  VESK_EXPORT static Result fmt(const slice::ascii::EscapeAscii& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const slice::ascii::EscapeAscii& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -21,6 +21,7 @@ namespace vesk::core::fmt {
 // "incomplete utf-8 byte sequence from index {valid}".
 template <>
 struct Display<str::Utf8Error> {
-  VESK_EXPORT static Result fmt(const str::Utf8Error& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const str::Utf8Error& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -48,6 +48,7 @@ struct Debug {
 namespace vesk::core::fmt {
 template <>
 struct Debug<str::lossy::Debug> {
-  VESK_EXPORT static Result fmt(const str::lossy::Debug& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const str::lossy::Debug& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

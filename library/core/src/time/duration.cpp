@@ -173,10 +173,11 @@ Result fmt_decimal(Formatter& f, u64 integer, u32 fraction, u32 divisor, Str pre
 
 }  // namespace
 
-Result Display<time::TryFromFloatSecsError>::fmt(const time::TryFromFloatSecsError& self, Formatter& f) {
-  return f.pad(self.kind == time::TryFromFloatSecsError::Kind::Negative
-                   ? Str("cannot convert float seconds to Duration: value is negative")
-                   : Str("cannot convert float seconds to Duration: value is either too big or NaN"));
+Result Display<time::TryFromFloatSecsError>::fmt(const void* value, Formatter* f) {
+  const time::TryFromFloatSecsError& self = *static_cast<const time::TryFromFloatSecsError*>(value);
+  return f->pad(self.kind == time::TryFromFloatSecsError::Kind::Negative
+                    ? Str("cannot convert float seconds to Duration: value is negative")
+                    : Str("cannot convert float seconds to Duration: value is either too big or NaN"));
 }
 
 namespace {
@@ -190,20 +191,22 @@ struct Debug<KindName> {
   static Result fmt(const KindName& self, Formatter& f) { return f.write_str(self.name); }
 };
 
-Result Debug<time::TryFromFloatSecsError>::fmt(const time::TryFromFloatSecsError& self, Formatter& f) {
+Result Debug<time::TryFromFloatSecsError>::fmt(const void* value, Formatter* f) {
+  const time::TryFromFloatSecsError& self = *static_cast<const time::TryFromFloatSecsError*>(value);
   KindName kind{self.kind == time::TryFromFloatSecsError::Kind::Negative ? Str("Negative")
                                                                          : Str("OverflowOrNan")};
-  return f.debug_struct("TryFromFloatSecsError").field("kind", kind).finish();
+  return f->debug_struct("TryFromFloatSecsError").field("kind", kind).finish();
 }
 
-Result Debug<time::Duration>::fmt(const time::Duration& self, Formatter& f) {
-  Str prefix = f.sign_plus() ? Str("+") : Str();
+Result Debug<time::Duration>::fmt(const void* value, Formatter* f) {
+  const time::Duration& self = *static_cast<const time::Duration*>(value);
+  Str prefix = f->sign_plus() ? Str("+") : Str();
   u64 secs = self.as_secs();
   u32 nanos = self.subsec_nanos();
-  if (secs > 0) return fmt_decimal(f, secs, nanos, 100000000, prefix, "s");
-  if (nanos >= 1000000) return fmt_decimal(f, nanos / 1000000, nanos % 1000000, 100000, prefix, "ms");
-  if (nanos >= 1000) return fmt_decimal(f, nanos / 1000, nanos % 1000, 100, prefix, "\u00b5s");
-  return fmt_decimal(f, nanos, 0, 1, prefix, "ns");
+  if (secs > 0) return fmt_decimal(*f, secs, nanos, 100000000, prefix, "s");
+  if (nanos >= 1000000) return fmt_decimal(*f, nanos / 1000000, nanos % 1000000, 100000, prefix, "ms");
+  if (nanos >= 1000) return fmt_decimal(*f, nanos / 1000, nanos % 1000, 100, prefix, "\u00b5s");
+  return fmt_decimal(*f, nanos, 0, 1, prefix, "ns");
 }
 
 }  // namespace vesk::core::fmt

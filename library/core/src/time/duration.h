@@ -220,6 +220,7 @@ namespace vesk::core::fmt {
 // half to even), padded to the width (default alignment left).
 template <>
 struct Debug<time::Duration> {
-  VESK_EXPORT static Result fmt(const time::Duration& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const time::Duration& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -26,11 +26,13 @@ namespace vesk::core::fmt {
 // (OverflowOrNan), padded to the width.
 template <>
 struct Display<time::TryFromFloatSecsError> {
-  VESK_EXPORT static Result fmt(const time::TryFromFloatSecsError& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const time::TryFromFloatSecsError& self, Formatter& f) { return fmt(&self, &f); }
 };
 // `TryFromFloatSecsError { kind: Negative }` or `... { kind: OverflowOrNan }`.
 template <>
 struct Debug<time::TryFromFloatSecsError> {
-  VESK_EXPORT static Result fmt(const time::TryFromFloatSecsError& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const time::TryFromFloatSecsError& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -27,13 +27,14 @@ BarrierWaitResult Barrier::wait() {
 
 namespace vesk::core::fmt {
 
-Result Debug<std::sync::Barrier>::fmt(const std::sync::Barrier&, Formatter& f) {
-  return f.debug_struct("Barrier").finish_non_exhaustive();
+Result Debug<std::sync::Barrier>::fmt(const void*, Formatter* f) {
+  return f->debug_struct("Barrier").finish_non_exhaustive();
 }
 
-Result Debug<std::sync::BarrierWaitResult>::fmt(const std::sync::BarrierWaitResult& self, Formatter& f) {
+Result Debug<std::sync::BarrierWaitResult>::fmt(const void* value, Formatter* f) {
+  const std::sync::BarrierWaitResult& self = *static_cast<const std::sync::BarrierWaitResult*>(value);
   bool is_leader = self.is_leader();
-  return f.debug_struct("BarrierWaitResult").field("is_leader", is_leader).finish();
+  return f->debug_struct("BarrierWaitResult").field("is_leader", is_leader).finish();
 }
 
 }  // namespace vesk::core::fmt

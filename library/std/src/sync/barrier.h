@@ -46,11 +46,13 @@ namespace vesk::core::fmt {
 // "Barrier { .. }"
 template <>
 struct Debug<std::sync::Barrier> {
-  VESK_EXPORT static Result fmt(const std::sync::Barrier& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::sync::Barrier& self, Formatter& f) { return fmt(&self, &f); }
 };
 // BarrierWaitResult { is_leader: .. }
 template <>
 struct Debug<std::sync::BarrierWaitResult> {
-  VESK_EXPORT static Result fmt(const std::sync::BarrierWaitResult& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::sync::BarrierWaitResult& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -104,11 +104,13 @@ namespace vesk::core::fmt {
 // "Once { .. }"
 template <>
 struct Debug<std::sync::Once> {
-  VESK_EXPORT static Result fmt(const std::sync::Once& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::sync::Once& self, Formatter& f) { return fmt(&self, &f); }
 };
 // OnceState { poisoned: .. }
 template <>
 struct Debug<std::sync::OnceState> {
-  VESK_EXPORT static Result fmt(const std::sync::OnceState& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::sync::OnceState& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

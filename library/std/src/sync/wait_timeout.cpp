@@ -14,9 +14,10 @@ core::fmt::Result condvar_debug(core::fmt::Formatter& f) {
 
 namespace vesk::core::fmt {
 
-Result Debug<std::sync::WaitTimeoutResult>::fmt(const std::sync::WaitTimeoutResult& self, Formatter& f) {
+Result Debug<std::sync::WaitTimeoutResult>::fmt(const void* value, Formatter* f) {
+  const std::sync::WaitTimeoutResult& self = *static_cast<const std::sync::WaitTimeoutResult*>(value);
   bool timed_out = self.timed_out();
-  return f.debug_tuple("WaitTimeoutResult").field(timed_out).finish();
+  return f->debug_tuple("WaitTimeoutResult").field(timed_out).finish();
 }
 
 }  // namespace vesk::core::fmt

@@ -48,6 +48,7 @@ namespace vesk::core::fmt {
 // WaitTimeoutResult(true)
 template <>
 struct Debug<std::sync::WaitTimeoutResult> {
-  VESK_EXPORT static Result fmt(const std::sync::WaitTimeoutResult& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::sync::WaitTimeoutResult& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

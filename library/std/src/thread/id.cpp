@@ -34,8 +34,9 @@ ThreadId ThreadId::new_() {
 
 namespace vesk::core::fmt {
 
-Result Debug<std::thread::ThreadId>::fmt(const std::thread::ThreadId& self, Formatter& f) {
-  return f.debug_tuple("ThreadId").field(self.value).finish();
+Result Debug<std::thread::ThreadId>::fmt(const void* value, Formatter* f) {
+  const std::thread::ThreadId& self = *static_cast<const std::thread::ThreadId*>(value);
+  return f->debug_tuple("ThreadId").field(self.value).finish();
 }
 
 }  // namespace vesk::core::fmt

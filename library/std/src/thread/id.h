@@ -34,6 +34,7 @@ namespace vesk::core::fmt {
 // ThreadId(7)
 template <>
 struct Debug<std::thread::ThreadId> {
-  VESK_EXPORT static Result fmt(const std::thread::ThreadId& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::thread::ThreadId& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

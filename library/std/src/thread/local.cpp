@@ -18,12 +18,12 @@ void panic_access_error(const core::panic::Location& location) {
 
 namespace vesk::core::fmt {
 
-Result Display<std::thread::local::AccessError>::fmt(const std::thread::local::AccessError&, Formatter& f) {
-  return f.write_str("already destroyed");
+Result Display<std::thread::local::AccessError>::fmt(const void*, Formatter* f) {
+  return f->pad("already destroyed");
 }
 
-Result Debug<std::thread::local::AccessError>::fmt(const std::thread::local::AccessError&, Formatter& f) {
-  return f.write_str("AccessError");
+Result Debug<std::thread::local::AccessError>::fmt(const void*, Formatter* f) {
+  return f->write_str("AccessError");
 }
 
 }  // namespace vesk::core::fmt

@@ -20,11 +20,13 @@ namespace vesk::core::fmt {
 // "already destroyed"
 template <>
 struct Display<std::thread::local::AccessError> {
-  VESK_EXPORT static Result fmt(const std::thread::local::AccessError& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::thread::local::AccessError& self, Formatter& f) { return fmt(&self, &f); }
 };
 // "AccessError"
 template <>
 struct Debug<std::thread::local::AccessError> {
-  VESK_EXPORT static Result fmt(const std::thread::local::AccessError& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::thread::local::AccessError& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -135,6 +135,7 @@ namespace vesk::core::fmt {
 // Thread { id: ThreadId(1), name: Some("main"), .. }
 template <>
 struct Debug<std::thread::Thread> {
-  VESK_EXPORT static Result fmt(const std::thread::Thread& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::thread::Thread& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -53,8 +53,9 @@ Duration Instant::operator-(Instant earlier) const { return duration_since(earli
 
 namespace vesk::core::fmt {
 
-Result Debug<std::time::Instant>::fmt(const std::time::Instant& self, Formatter& f) {
-  return Debug<std::sys::time::unix::Instant>::fmt(self.as_inner(), f);
+Result Debug<std::time::Instant>::fmt(const void* value, Formatter* f) {
+  const std::time::Instant& self = *static_cast<const std::time::Instant*>(value);
+  return Debug<std::sys::time::unix::Instant>::fmt(self.as_inner(), *f);
 }
 
 }  // namespace vesk::core::fmt

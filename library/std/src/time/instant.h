@@ -60,6 +60,7 @@ namespace vesk::core::fmt {
 // `Instant { tv_sec: 5, tv_nsec: 7 }`.
 template <>
 struct Debug<std::time::Instant> {
-  VESK_EXPORT static Result fmt(const std::time::Instant& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::time::Instant& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -61,17 +61,19 @@ SystemTime SystemTime::operator-(Duration d) const {
 
 namespace vesk::core::fmt {
 
-Result Debug<std::time::SystemTime>::fmt(const std::time::SystemTime& self, Formatter& f) {
-  return Debug<std::sys::time::unix::SystemTime>::fmt(self.as_inner(), f);
+Result Debug<std::time::SystemTime>::fmt(const void* value, Formatter* f) {
+  const std::time::SystemTime& self = *static_cast<const std::time::SystemTime*>(value);
+  return Debug<std::sys::time::unix::SystemTime>::fmt(self.as_inner(), *f);
 }
 
-Result Display<std::time::SystemTimeError>::fmt(const std::time::SystemTimeError&, Formatter& f) {
-  return f.write_str("second time provided was later than self");
+Result Display<std::time::SystemTimeError>::fmt(const void*, Formatter* f) {
+  return f->pad("second time provided was later than self");
 }
 
-Result Debug<std::time::SystemTimeError>::fmt(const std::time::SystemTimeError& self, Formatter& f) {
+Result Debug<std::time::SystemTimeError>::fmt(const void* value, Formatter* f) {
+  const std::time::SystemTimeError& self = *static_cast<const std::time::SystemTimeError*>(value);
   core::time::Duration d = self.duration();
-  return f.debug_tuple("SystemTimeError").field(d).finish();
+  return f->debug_tuple("SystemTimeError").field(d).finish();
 }
 
 }  // namespace vesk::core::fmt

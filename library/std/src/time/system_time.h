@@ -86,16 +86,19 @@ namespace vesk::core::fmt {
 // `SystemTime { tv_sec: 5, tv_nsec: 7 }`.
 template <>
 struct Debug<std::time::SystemTime> {
-  VESK_EXPORT static Result fmt(const std::time::SystemTime& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::time::SystemTime& self, Formatter& f) { return fmt(&self, &f); }
 };
-// "second time provided was later than self", written as is (no padding).
+// "second time provided was later than self".
 template <>
 struct Display<std::time::SystemTimeError> {
-  VESK_EXPORT static Result fmt(const std::time::SystemTimeError& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::time::SystemTimeError& self, Formatter& f) { return fmt(&self, &f); }
 };
 // `SystemTimeError(1.5s)`: the duration's Debug form.
 template <>
 struct Debug<std::time::SystemTimeError> {
-  VESK_EXPORT static Result fmt(const std::time::SystemTimeError& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::time::SystemTimeError& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -115,17 +115,32 @@ template <class T>
   return Str::from_utf8_unchecked(out.buf + start, sizeof out.buf - start);
 }
 
+// The integer behind a record's value pointer.
+template <class T>
+const T& value_at(const void* self) {
+  return *static_cast<const T*>(self);
+}
+
 }  // namespace
 
-#define VESK_INT_IMPLS(T)                                                                             \
-  Result Display<T>::fmt(const T& self, Formatter& f) { return display(self, f); }                    \
-  Result Debug<T>::fmt(const T& self, Formatter& f) { return debug(self, f); }                        \
-  Result LowerHex<T>::fmt(const T& self, Formatter& f) { return radix<4>(self, LOWER_HEX, "0x", f); } \
-  Result UpperHex<T>::fmt(const T& self, Formatter& f) { return radix<4>(self, UPPER_HEX, "0x", f); } \
-  Result Octal<T>::fmt(const T& self, Formatter& f) { return radix<3>(self, LOWER_HEX, "0o", f); }    \
-  Result Binary<T>::fmt(const T& self, Formatter& f) { return radix<1>(self, LOWER_HEX, "0b", f); }   \
-  Result LowerExp<T>::fmt(const T& self, Formatter& f) { return exp(self, false, f); }                \
-  Result UpperExp<T>::fmt(const T& self, Formatter& f) { return exp(self, true, f); }                 \
+// Each definition has the shape of an argument record's formatting function.
+#define VESK_INT_IMPLS(T)                                                                               \
+  Result Display<T>::fmt(const void* self, Formatter* f) { return display(value_at<T>(self), *f); }     \
+  Result Debug<T>::fmt(const void* self, Formatter* f) { return debug(value_at<T>(self), *f); }         \
+  Result LowerHex<T>::fmt(const void* self, Formatter* f) {                                             \
+    return radix<4>(value_at<T>(self), LOWER_HEX, "0x", *f);                                            \
+  }                                                                                                     \
+  Result UpperHex<T>::fmt(const void* self, Formatter* f) {                                             \
+    return radix<4>(value_at<T>(self), UPPER_HEX, "0x", *f);                                            \
+  }                                                                                                     \
+  Result Octal<T>::fmt(const void* self, Formatter* f) {                                                \
+    return radix<3>(value_at<T>(self), LOWER_HEX, "0o", *f);                                            \
+  }                                                                                                     \
+  Result Binary<T>::fmt(const void* self, Formatter* f) {                                               \
+    return radix<1>(value_at<T>(self), LOWER_HEX, "0b", *f);                                            \
+  }                                                                                                     \
+  Result LowerExp<T>::fmt(const void* self, Formatter* f) { return exp(value_at<T>(self), false, *f); } \
+  Result UpperExp<T>::fmt(const void* self, Formatter* f) { return exp(value_at<T>(self), true, *f); }  \
   Str num::format_into(T value, NumBuffer& buf) { return format_into_buffer(value, buf); }
 VESK_INT_IMPLS(signed char)
 VESK_INT_IMPLS(unsigned char)

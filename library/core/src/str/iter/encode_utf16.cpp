@@ -4,8 +4,8 @@
 
 namespace vesk::core::fmt {
 
-Result Debug<str::iter::EncodeUtf16>::fmt(const str::iter::EncodeUtf16&, Formatter& f) {
-  return f.debug_struct("EncodeUtf16").finish_non_exhaustive();
+Result Debug<str::iter::EncodeUtf16>::fmt(const void*, Formatter* f) {
+  return f->debug_struct("EncodeUtf16").finish_non_exhaustive();
 }
 
 }  // namespace vesk::core::fmt

@@ -42,6 +42,7 @@ namespace vesk::core::fmt {
 // "EncodeUtf16 { .. }".
 template <>
 struct Debug<str::iter::EncodeUtf16> {
-  VESK_EXPORT static Result fmt(const str::iter::EncodeUtf16& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const str::iter::EncodeUtf16& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -4,12 +4,12 @@
 
 namespace vesk::core::fmt {
 
-Result Display<std::sync::nonpoison::WouldBlock>::fmt(const std::sync::nonpoison::WouldBlock&, Formatter& f) {
-  return f.write_str("try_lock failed because the operation would block");
+Result Display<std::sync::nonpoison::WouldBlock>::fmt(const void*, Formatter* f) {
+  return f->pad("try_lock failed because the operation would block");
 }
 
-Result Debug<std::sync::nonpoison::WouldBlock>::fmt(const std::sync::nonpoison::WouldBlock&, Formatter& f) {
-  return f.write_str("WouldBlock");
+Result Debug<std::sync::nonpoison::WouldBlock>::fmt(const void*, Formatter* f) {
+  return f->write_str("WouldBlock");
 }
 
 }  // namespace vesk::core::fmt

@@ -17,11 +17,13 @@ namespace vesk::core::fmt {
 // "try_lock failed because the operation would block"
 template <>
 struct Display<std::sync::nonpoison::WouldBlock> {
-  VESK_EXPORT static Result fmt(const std::sync::nonpoison::WouldBlock& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::sync::nonpoison::WouldBlock& self, Formatter& f) { return fmt(&self, &f); }
 };
 // "WouldBlock"
 template <>
 struct Debug<std::sync::nonpoison::WouldBlock> {
-  VESK_EXPORT static Result fmt(const std::sync::nonpoison::WouldBlock& self, Formatter& f);
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::sync::nonpoison::WouldBlock& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -6,7 +6,7 @@
 namespace vesk::std::sync::poison {
 
 core::fmt::Result poison_error_display(core::fmt::Formatter& f) {
-  return f.write_str("poisoned lock: another task failed inside");
+  return f.pad("poisoned lock: another task failed inside");
 }
 
 core::fmt::Result poison_error_debug(core::fmt::Formatter& f) {
@@ -15,7 +15,7 @@ core::fmt::Result poison_error_debug(core::fmt::Formatter& f) {
 
 core::fmt::Result try_lock_error_display(TryLockErrorKind kind, core::fmt::Formatter& f) {
   if (kind == TryLockErrorKind::Poisoned) return poison_error_display(f);
-  return f.write_str("try_lock failed because the operation would block");
+  return f.pad("try_lock failed because the operation would block");
 }
 
 core::fmt::Result try_lock_error_debug(TryLockErrorKind kind, core::fmt::Formatter& f) {

@@ -11,13 +11,14 @@ Result timespec_fmt(Str name, const std::sys::pal::unix::time::Timespec& t, Form
 }
 }  // namespace
 
-Result Debug<std::sys::time::unix::Instant>::fmt(const std::sys::time::unix::Instant& self, Formatter& f) {
-  return timespec_fmt("Instant", self.t, f);
+Result Debug<std::sys::time::unix::Instant>::fmt(const void* value, Formatter* f) {
+  const std::sys::time::unix::Instant& self = *static_cast<const std::sys::time::unix::Instant*>(value);
+  return timespec_fmt("Instant", self.t, *f);
 }
 
-Result Debug<std::sys::time::unix::SystemTime>::fmt(const std::sys::time::unix::SystemTime& self,
-                                                    Formatter& f) {
-  return timespec_fmt("SystemTime", self.t, f);
+Result Debug<std::sys::time::unix::SystemTime>::fmt(const void* value, Formatter* f) {
+  const std::sys::time::unix::SystemTime& self = *static_cast<const std::sys::time::unix::SystemTime*>(value);
+  return timespec_fmt("SystemTime", self.t, *f);
 }
 
 }  // namespace vesk::core::fmt

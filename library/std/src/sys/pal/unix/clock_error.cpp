@@ -39,18 +39,23 @@ struct Debug<KindName> {
   static Result fmt(const KindName& self, Formatter& f) { return f.write_str(self.name); }
 };
 
-Result Debug<std::sys::pal::unix::time::ClockError>::fmt(const std::sys::pal::unix::time::ClockError& self,
-                                                         Formatter& f) {
+Result Debug<std::sys::pal::unix::time::ClockError>::fmt(const void* value, Formatter* f) {
+  const std::sys::pal::unix::time::ClockError& self =
+      *static_cast<const std::sys::pal::unix::time::ClockError*>(value);
   if (self.code == 0) {
     KindName kind{"InvalidData"};
     Str message("invalid timestamp");
-    return f.debug_struct("Error").field("kind", kind).field("message", message).finish();
+    return f->debug_struct("Error").field("kind", kind).field("message", message).finish();
   }
   char buf[128];
   const char* text = ::strerror_r(self.code, buf, sizeof buf);
   Str message(text, ::strlen(text));
   KindName kind = kind_of(self.code);
-  return f.debug_struct("Os").field("code", self.code).field("kind", kind).field("message", message).finish();
+  return f->debug_struct("Os")
+      .field("code", self.code)
+      .field("kind", kind)
+      .field("message", message)
+      .finish();
 }
 
 }  // namespace vesk::core::fmt

@@ -21,6 +21,9 @@ struct ClockError {
 namespace vesk::core::fmt {
 template <>
 struct Debug<std::sys::pal::unix::time::ClockError> {
-  static Result fmt(const std::sys::pal::unix::time::ClockError& self, Formatter& f);
+  static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const std::sys::pal::unix::time::ClockError& self, Formatter& f) {
+    return fmt(&self, &f);
+  }
 };
 }  // namespace vesk::core::fmt
