@@ -134,7 +134,8 @@ class [[nodiscard]] Option : private detail::OptionStorage<T> {
     return static_cast<T&&>(this->value_);
   }
   constexpr T unwrap_or(T fallback) && {
-    return this->some_ ? static_cast<T&&>(this->value_) : static_cast<T&&>(fallback);
+    if (this->some_) return static_cast<T&&>(this->value_);
+    return fallback;
   }
   template <class F>
   constexpr T unwrap_or_else(F&& f) && {

@@ -183,7 +183,8 @@ class [[nodiscard]] Result : private detail::ResultStorage<T, E> {
     return static_cast<E&&>(this->error_);
   }
   constexpr T unwrap_or(T fallback) && {
-    return this->ok_ ? static_cast<T&&>(this->value_) : static_cast<T&&>(fallback);
+    if (this->ok_) return static_cast<T&&>(this->value_);
+    return fallback;
   }
   // The value, or f(error).
   template <class F>
