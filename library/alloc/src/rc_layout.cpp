@@ -1,7 +1,6 @@
 #include "alloc/src/rc_layout.h"
 
-#include "core/src/fmt/debug_dyn.h"
-#include "core/src/result/unwrap_failed.h"
+#include "core/src/ops/try_trait.h"
 
 namespace vesk::alloc {
 
@@ -13,17 +12,11 @@ Result<core::alloc::Layout, core::alloc::LayoutError> counted_block_layout(core:
   usize offset = (header + value.align - 1) & ~(value.align - 1);
   usize size;
   if (__builtin_add_overflow(offset, value.size, &size)) return Err(core::alloc::LayoutError{});
-  auto block = core::alloc::Layout::from_size_align(size, align);
-  if (block.is_err()) return block;
-  return Ok(block.value().pad_to_align());
+  return Ok(VESK_TRY(core::alloc::Layout::from_size_align(size, align)).pad_to_align());
 }
 
 core::alloc::Layout unwrap_layout(core::alloc::Layout value, const core::panic::Location& location) {
-  auto r = counted_block_layout(value);
-  if (r.is_err())
-    core::result::unwrap_failed("called `Result::unwrap()` on an `Err` value",
-                                core::fmt::as_dyn_debug(r.error()), location);
-  return r.value();
+  return counted_block_layout(value).unwrap(location);
 }
 
 }  // namespace detail

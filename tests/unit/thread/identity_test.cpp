@@ -14,6 +14,7 @@
 #include "std/src/thread/current/current.h"
 #include "std/src/thread/thread.h"
 #include "support/text.h"
+#include "unit/alloc/malloc_spy.h"
 
 namespace vesk_test {
 namespace {
@@ -121,6 +122,23 @@ TEST(ThreadHandle, ReferencesShareOneRecord) {
   Thread d = Thread::clone_from_raw(raw);
   EXPECT_EQ(counts[0].load(), 2u);
   EXPECT_EQ(to_std(d.name().value()), "shared");
+}
+
+// The last reference frees the name's buffer and the counted block, which sits
+// 8 bytes before the raw form.
+TEST(ThreadHandle, LastReferenceFreesTheNameAndTheBlock) {
+  MallocSpy spy;
+  Thread a = Thread::new_(ThreadId::new_(), vesk::core::option::Some(owned("short-lived")));
+  const void* block = reinterpret_cast<const char*>(a.as_raw()) - 8;
+  const void* name = a.as_raw()->name_ptr;
+  {
+    Thread b = a;
+    Thread c = std::move(b);
+  }
+  EXPECT_EQ(spy.times_freed(block), 0u);
+  { Thread last = std::move(a); }
+  EXPECT_EQ(spy.times_freed(name), 1u);
+  EXPECT_EQ(spy.times_freed(block), 1u);
 }
 
 std::string os_name_of_this_thread() {

@@ -1,6 +1,7 @@
 #include "alloc/src/raw_vec/raw_vec.h"
 
 #include "alloc/src/alloc/alloc.h"
+#include "core/src/ops/try_trait.h"
 #include "core/src/panicking/panicking.h"
 
 namespace vesk::alloc::raw_vec {
@@ -35,12 +36,11 @@ void handle_error(TryReserveError error) {
 
 Result<RawVecInner, TryReserveError> RawVecInner::try_allocate_in(usize capacity, AllocInit init,
                                                                   Layout elem) {
-  auto layout = array_layout(elem, capacity);
-  if (layout.is_err()) return Err(layout.error());
+  Layout layout = VESK_TRY(array_layout(elem, capacity));
   RawVecInner v(elem.align);
-  if (layout.value().size == 0) return Ok(v);
-  u8* p = init == AllocInit::Zeroed ? alloc::alloc_zeroed(layout.value()) : alloc::alloc(layout.value());
-  if (p == nullptr) return Err(TryReserveError::alloc_error(layout.value()));
+  if (layout.size == 0) return Ok(v);
+  u8* p = init == AllocInit::Zeroed ? alloc::alloc_zeroed(layout) : alloc::alloc(layout);
+  if (p == nullptr) return Err(TryReserveError::alloc_error(layout));
   v.cap_ = capacity;
   v.ptr_ = reinterpret_cast<usize>(p);
   return Ok(v);
@@ -73,12 +73,10 @@ Result<Unit, TryReserveError> RawVecInner::grow_amortized(usize len, usize addit
   if (required > cap) cap = required;
   if (min_non_zero_cap(elem.size) > cap) cap = min_non_zero_cap(elem.size);
 
-  auto layout = array_layout(elem, cap);
-  if (layout.is_err()) return Err(layout.error());
+  Layout layout = VESK_TRY(array_layout(elem, cap));
   u8* current = cap_ != 0 ? ptr() : nullptr;
-  auto p = finish_grow(layout.value(), current, cap_ * elem.size);
-  if (p.is_err()) return Err(p.error());
-  ptr_ = reinterpret_cast<usize>(p.value());
+  u8* p = VESK_TRY(finish_grow(layout, current, cap_ * elem.size));
+  ptr_ = reinterpret_cast<usize>(p);
   cap_ = cap;
   return Ok();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/src/fmt/traits.h"
+#include "core/src/ops/try_trait.h"
 #include "core/src/option/option.h"
 #include "core/src/result/result.h"
 
@@ -55,9 +56,7 @@ class DecodeUtf16 {
       u = pending_;
       has_pending_ = false;
     } else {
-      Option<u16> n = units_.next();
-      if (n.is_none()) return None;
-      u = n.value();
+      u = VESK_TRY(units_.next());
     }
     if (u < 0xD800 || u > 0xDFFF) return Result<char32_t, DecodeUtf16Error>(Ok(static_cast<char32_t>(u)));
     if (u >= 0xDC00) return Result<char32_t, DecodeUtf16Error>(Err(DecodeUtf16Error{u}));

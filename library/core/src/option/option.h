@@ -8,6 +8,16 @@
 #include "core/src/export.h"
 #include "core/src/panic/location.h"
 
+namespace vesk::core::result {
+// Defined in result.h; callers of ok_or and ok_or_else include it.
+template <class T, class E>
+class Result;
+template <class T>
+struct OkValue;
+template <class E>
+struct ErrValue;
+}  // namespace vesk::core::result
+
 namespace vesk::core::option {
 
 struct NoneType {
@@ -102,17 +112,86 @@ class [[nodiscard]] Option : private detail::OptionStorage<T> {
 
   constexpr bool is_some() const { return this->some_; }
   constexpr bool is_none() const { return !this->some_; }
+  // Whether a value is held and `f` holds for it.
+  template <class F>
+  constexpr bool is_some_and(F&& f) const& {
+    return this->some_ && static_cast<F&&>(f)(static_cast<const T&>(this->value_));
+  }
 
   // The contained value; the caller has checked is_some().
   constexpr T& value() & { return this->value_; }
   constexpr const T& value() const& { return this->value_; }
   constexpr T&& value() && { return static_cast<T&&>(this->value_); }
 
+  // The value; a None panics at the caller's location with "called
+  // `Option::unwrap()` on a `None` value", or with `message` for expect.
   constexpr T unwrap(const panic::Location& location = panic::Location::caller()) && {
     if (!this->some_) unwrap_failed(location);
     return static_cast<T&&>(this->value_);
   }
-  constexpr T unwrap_or(T fallback) && { return this->some_ ? static_cast<T&&>(this->value_) : fallback; }
+  constexpr T expect(str::Str message, const panic::Location& location = panic::Location::caller()) && {
+    if (!this->some_) expect_failed(message, location);
+    return static_cast<T&&>(this->value_);
+  }
+  constexpr T unwrap_or(T fallback) && {
+    if (this->some_) return static_cast<T&&>(this->value_);
+    return fallback;
+  }
+  template <class F>
+  constexpr T unwrap_or_else(F&& f) && {
+    if (this->some_) return static_cast<T&&>(this->value_);
+    return static_cast<F&&>(f)();
+  }
+
+  // Some(f(value)) or None. On an lvalue `f` borrows the value (const T&);
+  // on an rvalue it takes it.
+  template <class F>
+  constexpr auto map(F&& f) const& -> Option<::std::remove_cvref_t<::std::invoke_result_t<F, const T&>>> {
+    if (!this->some_) return NoneType(0);
+    return static_cast<F&&>(f)(static_cast<const T&>(this->value_));
+  }
+  template <class F>
+  constexpr auto map(F&& f) && -> Option<::std::remove_cvref_t<::std::invoke_result_t<F, T&&>>> {
+    if (!this->some_) return NoneType(0);
+    return static_cast<F&&>(f)(static_cast<T&&>(this->value_));
+  }
+  // f(value), which gives an Option itself, or None.
+  template <class F>
+  constexpr auto and_then(F&& f) const& -> ::std::remove_cvref_t<::std::invoke_result_t<F, const T&>> {
+    if (!this->some_) return NoneType(0);
+    return static_cast<F&&>(f)(static_cast<const T&>(this->value_));
+  }
+  template <class F>
+  constexpr auto and_then(F&& f) && -> ::std::remove_cvref_t<::std::invoke_result_t<F, T&&>> {
+    if (!this->some_) return NoneType(0);
+    return static_cast<F&&>(f)(static_cast<T&&>(this->value_));
+  }
+
+  // Ok(value), or Err(error) for a None (Err(f()) for ok_or_else).
+  template <class E>
+  constexpr result::Result<T, ::std::remove_cvref_t<E>> ok_or(E&& error) && {
+    if (!this->some_) return result::ErrValue<::std::remove_cvref_t<E>>{static_cast<E&&>(error)};
+    return result::OkValue<T>{static_cast<T&&>(this->value_)};
+  }
+  template <class F>
+  constexpr auto ok_or_else(F&& f) && -> result::Result<T, ::std::remove_cvref_t<::std::invoke_result_t<F>>> {
+    if (!this->some_)
+      return result::ErrValue<::std::remove_cvref_t<::std::invoke_result_t<F>>>{static_cast<F&&>(f)()};
+    return result::OkValue<T>{static_cast<T&&>(this->value_)};
+  }
+
+  // Moves the value out and leaves None behind.
+  constexpr Option take() {
+    Option out(static_cast<Option&&>(*this));
+    this->reset();
+    return out;
+  }
+  // Puts `value` in and returns what was there.
+  constexpr Option replace(T value) {
+    Option out = take();
+    *this = Option(static_cast<T&&>(value));
+    return out;
+  }
 
   friend constexpr bool operator==(const Option& a, const Option& b) requires requires(const T& x) { x == x; }
   {

@@ -5,7 +5,9 @@
 #include <new>
 #include <type_traits>
 
+#include "core/src/option/option.h"
 #include "core/src/primitive.h"
+#include "core/src/result/unwrap_failed.h"
 
 namespace vesk::core::result {
 
@@ -41,7 +43,8 @@ struct ResultStorage {
   constexpr ResultStorage(InErr, F&& e) : error_(static_cast<F&&>(e)), ok_(false) {}
   constexpr ResultStorage(const ResultStorage&) = default;
   constexpr ResultStorage(ResultStorage&&) = default;
-  ResultStorage& operator=(const ResultStorage&) = delete;
+  constexpr ResultStorage& operator=(const ResultStorage&) = default;
+  constexpr ResultStorage& operator=(ResultStorage&&) = default;
 };
 
 template <class T, class E>
@@ -56,15 +59,26 @@ struct ResultStorage<T, E, false> {
   constexpr ResultStorage(InOk, U&& v) : value_(static_cast<U&&>(v)), ok_(true) {}
   template <class F>
   constexpr ResultStorage(InErr, F&& e) : error_(static_cast<F&&>(e)), ok_(false) {}
-  constexpr ResultStorage(ResultStorage&& other) : ok_(other.ok_) {
+  constexpr ResultStorage(ResultStorage&& other) : ok_(other.ok_) { take_from(other); }
+  ResultStorage(const ResultStorage&) = delete;
+  ResultStorage& operator=(const ResultStorage&) = delete;
+  constexpr ResultStorage& operator=(ResultStorage&& other) {
+    if (this != &other) {
+      destroy();
+      ok_ = other.ok_;
+      take_from(other);
+    }
+    return *this;
+  }
+  constexpr ~ResultStorage() noexcept(false) { destroy(); }
+
+  constexpr void take_from(ResultStorage& other) {
     if (ok_)
       ::new (&value_) T(static_cast<T&&>(other.value_));
     else
       ::new (&error_) E(static_cast<E&&>(other.error_));
   }
-  ResultStorage(const ResultStorage&) = delete;
-  ResultStorage& operator=(const ResultStorage&) = delete;
-  constexpr ~ResultStorage() noexcept(false) {
+  constexpr void destroy() {
     if (ok_)
       value_.~T();
     else
@@ -74,6 +88,8 @@ struct ResultStorage<T, E, false> {
 
 }  // namespace detail
 
+// The operations that take the Result are rvalue-qualified, as they move the
+// value or the error out: call them on a temporary or a moved lvalue.
 template <class T, class E>
 class [[nodiscard]] Result : private detail::ResultStorage<T, E> {
   using Base = detail::ResultStorage<T, E>;
@@ -88,6 +104,15 @@ class [[nodiscard]] Result : private detail::ResultStorage<T, E> {
 
   constexpr bool is_ok() const { return this->ok_; }
   constexpr bool is_err() const { return !this->ok_; }
+  // Whether a value (an error) is held and `f` holds for it.
+  template <class F>
+  constexpr bool is_ok_and(F&& f) const& {
+    return this->ok_ && static_cast<F&&>(f)(static_cast<const T&>(this->value_));
+  }
+  template <class F>
+  constexpr bool is_err_and(F&& f) const& {
+    return !this->ok_ && static_cast<F&&>(f)(static_cast<const E&>(this->error_));
+  }
 
   // The value or the error; the caller has checked which one is held.
   constexpr T& value() & { return this->value_; }
@@ -96,6 +121,77 @@ class [[nodiscard]] Result : private detail::ResultStorage<T, E> {
   constexpr E& error() & { return this->error_; }
   constexpr const E& error() const& { return this->error_; }
   constexpr E&& error() && { return static_cast<E&&>(this->error_); }
+
+  // The value (the error) as an Option, dropping the other side.
+  constexpr option::Option<T> ok() && {
+    if (!this->ok_) return option::None;
+    return static_cast<T&&>(this->value_);
+  }
+  constexpr option::Option<E> err() && {
+    if (this->ok_) return option::None;
+    return static_cast<E&&>(this->error_);
+  }
+
+  // Ok(f(value)), keeping an error as it is.
+  template <class F>
+  constexpr auto map(F&& f) && -> Result<::std::remove_cvref_t<::std::invoke_result_t<F, T&&>>, E> {
+    if (!this->ok_) return ErrValue<E>{static_cast<E&&>(this->error_)};
+    return OkValue<::std::remove_cvref_t<::std::invoke_result_t<F, T&&>>>{
+        static_cast<F&&>(f)(static_cast<T&&>(this->value_))};
+  }
+  // Err(f(error)), keeping a value as it is.
+  template <class F>
+  constexpr auto map_err(F&& f) && -> Result<T, ::std::remove_cvref_t<::std::invoke_result_t<F, E&&>>> {
+    if (this->ok_) return OkValue<T>{static_cast<T&&>(this->value_)};
+    return ErrValue<::std::remove_cvref_t<::std::invoke_result_t<F, E&&>>>{
+        static_cast<F&&>(f)(static_cast<E&&>(this->error_))};
+  }
+  // f(value), itself a Result with the same error type, or the error.
+  template <class F>
+  constexpr auto and_then(F&& f) && -> ::std::remove_cvref_t<::std::invoke_result_t<F, T&&>> {
+    if (!this->ok_) return ErrValue<E>{static_cast<E&&>(this->error_)};
+    return static_cast<F&&>(f)(static_cast<T&&>(this->value_));
+  }
+  // The value, or f(error), itself a Result with the same value type.
+  template <class F>
+  constexpr auto or_else(F&& f) && -> ::std::remove_cvref_t<::std::invoke_result_t<F, E&&>> {
+    if (this->ok_) return OkValue<T>{static_cast<T&&>(this->value_)};
+    return static_cast<F&&>(f)(static_cast<E&&>(this->error_));
+  }
+
+  // The value; an error panics at the caller's location with "{text}:
+  // {error:?}", the text being "called `Result::unwrap()` on an `Err` value"
+  // for unwrap and `message` for expect.
+  constexpr T unwrap(const panic::Location& location = panic::Location::caller()) && {
+    if (!this->ok_)
+      unwrap_failed("called `Result::unwrap()` on an `Err` value", fmt::as_dyn_debug(this->error_), location);
+    return static_cast<T&&>(this->value_);
+  }
+  constexpr T expect(str::Str message, const panic::Location& location = panic::Location::caller()) && {
+    if (!this->ok_) unwrap_failed(message, fmt::as_dyn_debug(this->error_), location);
+    return static_cast<T&&>(this->value_);
+  }
+  // The error; a value panics likewise, with its Debug form.
+  constexpr E unwrap_err(const panic::Location& location = panic::Location::caller()) && {
+    if (this->ok_)
+      unwrap_failed("called `Result::unwrap_err()` on an `Ok` value", fmt::as_dyn_debug(this->value_),
+                    location);
+    return static_cast<E&&>(this->error_);
+  }
+  constexpr E expect_err(str::Str message, const panic::Location& location = panic::Location::caller()) && {
+    if (this->ok_) unwrap_failed(message, fmt::as_dyn_debug(this->value_), location);
+    return static_cast<E&&>(this->error_);
+  }
+  constexpr T unwrap_or(T fallback) && {
+    if (this->ok_) return static_cast<T&&>(this->value_);
+    return fallback;
+  }
+  // The value, or f(error).
+  template <class F>
+  constexpr T unwrap_or_else(F&& f) && {
+    if (this->ok_) return static_cast<T&&>(this->value_);
+    return static_cast<F&&>(f)(static_cast<E&&>(this->error_));
+  }
 };
 
 template <class T>

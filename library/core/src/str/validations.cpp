@@ -1,5 +1,6 @@
 #include "core/src/str/validations.h"
 
+#include "core/src/ops/try_trait.h"
 #include "core/src/str/converts.h"
 #include "core/src/str/validate_sse2.h"
 
@@ -65,8 +66,7 @@ Result<Str, Utf8Error> from_utf8(const u8* bytes, usize len) {
 }
 
 Result<StrMut, Utf8Error> from_utf8_mut(u8* bytes, usize len) {
-  auto r = from_utf8(bytes, len);
-  if (r.is_err()) return Err(r.error());
+  VESK_TRY(from_utf8(bytes, len));
   return Ok(StrMut{bytes, len});
 }
 

@@ -21,12 +21,9 @@ void init(isize argc, const u8* const* argv, u8 sigpipe) {
   sys::pal::unix::init(argc, argv, sigpipe);
 }
 
-// Drops a payload that main's panic left; the drop may itself panic.
-void drop_payload(panic::Payload payload) {
-  if (payload.vtable->drop_in_place != nullptr) payload.vtable->drop_in_place(payload.data);
-}
-
 }  // namespace
+
+void drop_payload(panic::Payload payload) { panic::Payload dropped(static_cast<panic::Payload&&>(payload)); }
 
 void handle_rt_panic(panic::Payload) { rtabort<fatal::INITIALIZATION_OR_CLEANUP_BUG>(); }
 
@@ -39,12 +36,12 @@ void cleanup() {
 
 isize lang_start_internal(DynMain main, isize argc, const u8* const* argv, u8 sigpipe) {
   auto started = panicking::catch_unwind([&] { init(argc, argv, sigpipe); });
-  if (started.is_err()) handle_rt_panic(started.error());
+  if (started.is_err()) handle_rt_panic(static_cast<decltype(started)&&>(started).error());
 
   auto ran = panicking::catch_unwind([&]() -> i32 {
     auto code = panicking::catch_unwind([&] { return main.vtable->call(main.data); });
     if (code.is_ok()) return code.value();
-    drop_payload(code.error());
+    drop_payload(static_cast<decltype(code)&&>(code).error());
     return 101;
   });
   // A panic while dropping main's payload: its own payload is leaked.
@@ -54,7 +51,7 @@ isize lang_start_internal(DynMain main, isize argc, const u8* const* argv, u8 si
     cleanup();
     sys::exit::unique_thread_exit();
   });
-  if (ended.is_err()) handle_rt_panic(ended.error());
+  if (ended.is_err()) handle_rt_panic(static_cast<decltype(ended)&&>(ended).error());
   return ran.value();
 }
 

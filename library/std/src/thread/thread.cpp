@@ -1,6 +1,5 @@
 #include "std/src/thread/thread.h"
 
-#include "alloc/src/alloc/alloc.h"
 #include "core/src/fmt/builders/builders.h"
 #include "core/src/fmt/debug_impls.h"
 #include "core/src/fmt/formatter.h"
@@ -14,10 +13,6 @@ namespace vesk::std::thread::thread {
 using pal::unix::futex::futex_wait;
 using pal::unix::futex::futex_wake;
 
-namespace {
-constexpr core::alloc::Layout ALLOCATION{sizeof(ThreadAllocation), alignof(ThreadAllocation)};
-}  // namespace
-
 Thread Thread::new_(ThreadId id, core::option::Option<vesk::alloc::string::String> name) {
   u8* name_ptr = nullptr;
   usize name_len = 0;
@@ -26,21 +21,13 @@ Thread Thread::new_(ThreadId id, core::option::Option<vesk::alloc::string::Strin
     name_ptr = const_cast<u8*>(owned.as_ptr());
     name_len = owned.len_with_nul();
   }
-  u8* block = __veskc::__rdl_alloc(ALLOCATION.size, ALLOCATION.align);
-  if (block == nullptr) vesk::alloc::alloc::handle_alloc_error(ALLOCATION);
-  auto* allocation = new (block) ThreadAllocation{{1}, {1}, Inner{id, name_ptr, name_len, {EMPTY}}};
-  return Thread(allocation);
+  return Thread(Handle::new_(id, name_ptr, name_len));
 }
 
 Thread Thread::new_unnamed(ThreadId id) { return new_(id, core::option::None); }
 
-void Thread::release_reference() {
-  if (ptr_->strong.fetch_sub(1, ::std::memory_order_release) != 1) return;
-  ::std::atomic_thread_fence(::std::memory_order_acquire);
-  if (ptr_->inner.name_ptr != nullptr)
-    thread_name_string::ThreadNameString::from_raw(ptr_->inner.name_ptr, ptr_->inner.name_len).release();
-  __veskc::__rdl_dealloc(reinterpret_cast<u8*>(ptr_), ALLOCATION.size, ALLOCATION.align);
-  ptr_ = nullptr;
+Inner::~Inner() {
+  if (name_ptr != nullptr) thread_name_string::ThreadNameString::from_raw(name_ptr, name_len).release();
 }
 
 core::option::Option<Str> name_of(const Inner& inner) {
@@ -56,7 +43,7 @@ void set_os_thread_name(const Thread& thread) {
 }
 
 void Thread::park() const {
-  auto& state = ptr_->inner.park_state;
+  auto& state = handle_->park_state;
   // NOTIFIED -> EMPTY consumes a pending wake; EMPTY -> PARKED goes to sleep.
   if (state.fetch_sub(1, ::std::memory_order_acquire) == NOTIFIED) return;
   for (;;) {
@@ -70,7 +57,7 @@ void Thread::park() const {
 }
 
 void Thread::park_timeout(core::time::Duration timeout) const {
-  auto& state = ptr_->inner.park_state;
+  auto& state = handle_->park_state;
   if (state.fetch_sub(1, ::std::memory_order_acquire) == NOTIFIED) {
     VESK_HAPPENS_AFTER(&state);
     return;
@@ -81,7 +68,7 @@ void Thread::park_timeout(core::time::Duration timeout) const {
 }
 
 void Thread::wake() const {
-  auto& state = ptr_->inner.park_state;
+  auto& state = handle_->park_state;
   VESK_HAPPENS_BEFORE(&state);
   if (state.exchange(NOTIFIED, ::std::memory_order_release) == PARKED) futex_wake(&state);
 }
@@ -90,11 +77,10 @@ void Thread::wake() const {
 
 namespace vesk::core::fmt {
 
-Result Debug<std::thread::Thread>::fmt(const void* value, Formatter* f) {
-  const std::thread::Thread& self = *static_cast<const std::thread::Thread*>(value);
+Result Debug<std::thread::Thread>::fmt(const std::thread::Thread& self, Formatter& f) {
   std::thread::ThreadId id = self.id();
   option::Option<Str> name = self.name();
-  return f->debug_struct("Thread").field("id", id).field("name", name).finish_non_exhaustive();
+  return f.debug_struct("Thread").field("id", id).field("name", name).finish_non_exhaustive();
 }
 
 }  // namespace vesk::core::fmt

@@ -1,12 +1,14 @@
 // Thread: a reference-counted handle to a thread's record (id, optional
-// name, park word). The record's allocation comes from the C library heap,
+// name, park word). The record's counted block comes from the C library heap,
 // not the replaceable global allocator, so the allocator may itself ask for
 // the current thread.
 #pragma once
 
 #include <atomic>
 
+#include "alloc/src/alloc/system.h"
 #include "alloc/src/string/string.h"
+#include "alloc/src/sync/arc.h"
 #include "core/src/export.h"
 #include "core/src/fmt/traits.h"
 #include "core/src/option/option.h"
@@ -29,50 +31,48 @@ struct Inner {
   // The name's buffer and length with terminator; null for no name.
   u8* name_ptr;
   usize name_len;
-  pal::unix::futex::Futex park_state;
-};
+  // Changed through shared handles, as atomics are.
+  mutable pal::unix::futex::Futex park_state;
 
-// The reference-counted allocation: the counts, then the record.
-struct ThreadAllocation {
-  ::std::atomic<usize> strong;
-  ::std::atomic<usize> weak;
-  Inner inner;
+  Inner(ThreadId thread_id, u8* name, usize len)
+      : id(thread_id), name_ptr(name), name_len(len), park_state(EMPTY) {}
+  Inner(const Inner&) = delete;
+  Inner& operator=(const Inner&) = delete;
+  // Frees the name's buffer.
+  VESK_EXPORT ~Inner();
 };
 
 // 64-bit members align to 4 in structs on i386.
 static_assert(sizeof(Inner) == 20 && alignof(Inner) == 4);
 static_assert(__builtin_offsetof(Inner, name_ptr) == 8 && __builtin_offsetof(Inner, park_state) == 16);
-// The raw form of a handle is the record, 8 bytes into the allocation.
-static_assert(__builtin_offsetof(ThreadAllocation, inner) == 8 && sizeof(ThreadAllocation) == 28);
+// The counted block: strong count, weak count, then the record; the raw form
+// of a handle is the record, 8 bytes into the block.
+static_assert(__builtin_offsetof(vesk::alloc::sync::ArcInner<Inner>, storage) == 8 &&
+              sizeof(vesk::alloc::sync::ArcInner<Inner>) == 28);
 
 // The name of the thread behind a record: the stored name without its
 // terminator; for an unnamed record of the main thread, "main".
 VESK_EXPORT core::option::Option<Str> name_of(const Inner& inner);
 
 class VESK_EXPORT Thread {
+  using Handle = vesk::alloc::sync::Arc<Inner, vesk::alloc::alloc::System>;
+
  public:
   // A new handle; panics "thread name may not contain interior null bytes".
   static Thread new_(ThreadId id, core::option::Option<vesk::alloc::string::String> name);
   static Thread new_unnamed(ThreadId id);
 
-  Thread(const Thread& other) : ptr_(other.ptr_) { acquire_reference(); }
-  Thread(Thread&& other) : ptr_(other.ptr_) { other.ptr_ = nullptr; }
+  Thread(const Thread& other) : handle_(other.handle_.clone()) {}
+  Thread(Thread&& other) = default;
   Thread& operator=(const Thread& other) {
-    Thread copy(other);
-    swap(copy);
+    handle_ = other.handle_.clone();
     return *this;
   }
-  Thread& operator=(Thread&& other) {
-    swap(other);
-    return *this;
-  }
-  ~Thread() {
-    if (ptr_ != nullptr) release_reference();
-  }
+  Thread& operator=(Thread&& other) = default;
 
-  ThreadId id() const { return ptr_->inner.id; }
+  ThreadId id() const { return handle_->id; }
   // The stored name; for an unnamed handle of the main thread, "main".
-  core::option::Option<Str> name() const { return name_of(ptr_->inner); }
+  core::option::Option<Str> name() const { return name_of(*handle_); }
 
   // Blocks until woken; only the thread that owns the handle may park on it.
   void park() const;
@@ -83,40 +83,24 @@ class VESK_EXPORT Thread {
   void unpark() const { wake(); }
 
   // The raw form (the record's address), keeping or giving up this reference.
-  const Inner* as_raw() const { return &ptr_->inner; }
-  const Inner* into_raw() && {
-    const Inner* raw = as_raw();
-    ptr_ = nullptr;
-    return raw;
-  }
+  const Inner* as_raw() const { return handle_.as_ptr(); }
+  const Inner* into_raw() && { return static_cast<Handle&&>(handle_).into_raw(); }
   // Takes back one reference given up by into_raw.
-  static Thread from_raw(const Inner* raw) {
-    return Thread(reinterpret_cast<ThreadAllocation*>(reinterpret_cast<usize>(raw) - 8));
-  }
+  static Thread from_raw(const Inner* raw) { return Thread(Handle::from_raw(raw)); }
   // A new reference to the handle whose raw form someone else owns.
   static Thread clone_from_raw(const Inner* raw) {
-    Thread thread = from_raw(raw);
-    thread.acquire_reference();
+    Handle borrowed = Handle::from_raw(raw);
+    Thread thread(borrowed.clone());
+    (void)static_cast<Handle&&>(borrowed).into_raw();
     return thread;
   }
 
-  const pal::unix::futex::Futex& park_word() const { return ptr_->inner.park_state; }
+  const pal::unix::futex::Futex& park_word() const { return handle_->park_state; }
 
  private:
-  explicit Thread(ThreadAllocation* ptr) : ptr_(ptr) {}
-  void swap(Thread& other) {
-    ThreadAllocation* p = ptr_;
-    ptr_ = other.ptr_;
-    other.ptr_ = p;
-  }
-  // Traps past the signed maximum, as a leak of that many references cannot
-  // be told from a bug.
-  void acquire_reference() const {
-    if (ptr_->strong.fetch_add(1, ::std::memory_order_relaxed) > 0x7FFFFFFF) __builtin_trap();
-  }
-  void release_reference();
+  explicit Thread(Handle handle) : handle_(static_cast<Handle&&>(handle)) {}
 
-  ThreadAllocation* ptr_;
+  Handle handle_;
 };
 
 static_assert(sizeof(Thread) == 4);

@@ -1,6 +1,6 @@
 #include "std/src/time/instant.h"
 
-#include "core/src/panicking/panicking.h"
+#include "core/src/ops/try_trait.h"
 
 namespace vesk::std::time {
 
@@ -22,29 +22,21 @@ Option<Duration> Instant::checked_duration_since(Instant earlier) const {
 Duration Instant::elapsed() const { return now() - *this; }
 
 Option<Instant> Instant::checked_add(Duration d) const {
-  Option<sys::time::unix::Instant> r = inner_.checked_add_duration(d);
-  if (r.is_none()) return None;
-  return Instant(r.value());
+  return Instant(VESK_TRY(inner_.checked_add_duration(d)));
 }
 
 Option<Instant> Instant::checked_sub(Duration d) const {
-  Option<sys::time::unix::Instant> r = inner_.checked_sub_duration(d);
-  if (r.is_none()) return None;
-  return Instant(r.value());
+  return Instant(VESK_TRY(inner_.checked_sub_duration(d)));
 }
 
 Instant Instant::operator+(Duration d) const {
-  Option<Instant> r = checked_add(d);
   static constexpr core::panic::Location location{"library/std/src/time.vk", 421, 14};
-  if (r.is_none()) core::option::expect_failed("overflow when adding duration to instant", location);
-  return r.value();
+  return checked_add(d).expect("overflow when adding duration to instant", location);
 }
 
 Instant Instant::operator-(Duration d) const {
-  Option<Instant> r = checked_sub(d);
   static constexpr core::panic::Location location{"library/std/src/time.vk", 440, 14};
-  if (r.is_none()) core::option::expect_failed("overflow when subtracting duration from instant", location);
-  return r.value();
+  return checked_sub(d).expect("overflow when subtracting duration from instant", location);
 }
 
 Duration Instant::operator-(Instant earlier) const { return duration_since(earlier); }

@@ -1,7 +1,7 @@
 #include "std/src/time/system_time.h"
 
 #include "core/src/fmt/builders/builders.h"
-#include "core/src/panicking/panicking.h"
+#include "core/src/ops/try_trait.h"
 
 namespace vesk::std::time {
 
@@ -14,9 +14,7 @@ using core::result::Result;
 SystemTime SystemTime::now() { return SystemTime(sys::time::unix::SystemTime::now()); }
 
 Result<Duration, SystemTimeError> SystemTime::duration_since(SystemTime earlier) const {
-  Result<Duration, Duration> d = inner_.sub_time(earlier.inner_);
-  if (d.is_err()) return Err(SystemTimeError(d.error()));
-  return Ok(d.value());
+  return inner_.sub_time(earlier.inner_).map_err([](Duration later) { return SystemTimeError(later); });
 }
 
 Duration SystemTime::saturating_duration_since(SystemTime earlier) const {
@@ -27,15 +25,11 @@ Duration SystemTime::saturating_duration_since(SystemTime earlier) const {
 Result<Duration, SystemTimeError> SystemTime::elapsed() const { return now().duration_since(*this); }
 
 Option<SystemTime> SystemTime::checked_add(Duration d) const {
-  Option<sys::time::unix::SystemTime> r = inner_.checked_add_duration(d);
-  if (r.is_none()) return None;
-  return SystemTime(r.value());
+  return SystemTime(VESK_TRY(inner_.checked_add_duration(d)));
 }
 
 Option<SystemTime> SystemTime::checked_sub(Duration d) const {
-  Option<sys::time::unix::SystemTime> r = inner_.checked_sub_duration(d);
-  if (r.is_none()) return None;
-  return SystemTime(r.value());
+  return SystemTime(VESK_TRY(inner_.checked_sub_duration(d)));
 }
 
 SystemTime SystemTime::saturating_add(Duration d) const { return checked_add(d).unwrap_or(MAX); }
@@ -43,18 +37,13 @@ SystemTime SystemTime::saturating_add(Duration d) const { return checked_add(d).
 SystemTime SystemTime::saturating_sub(Duration d) const { return checked_sub(d).unwrap_or(MIN); }
 
 SystemTime SystemTime::operator+(Duration d) const {
-  Option<SystemTime> r = checked_add(d);
   static constexpr core::panic::Location location{"library/std/src/time.vk", 681, 14};
-  if (r.is_none()) core::option::expect_failed("overflow when adding duration to `SystemTime`", location);
-  return r.value();
+  return checked_add(d).expect("overflow when adding duration to `SystemTime`", location);
 }
 
 SystemTime SystemTime::operator-(Duration d) const {
-  Option<SystemTime> r = checked_sub(d);
   static constexpr core::panic::Location location{"library/std/src/time.vk", 702, 14};
-  if (r.is_none())
-    core::option::expect_failed("overflow when subtracting duration from `SystemTime`", location);
-  return r.value();
+  return checked_sub(d).expect("overflow when subtracting duration from `SystemTime`", location);
 }
 
 }  // namespace vesk::std::time

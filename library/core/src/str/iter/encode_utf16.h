@@ -4,6 +4,7 @@
 
 #include "core/src/export.h"
 #include "core/src/fmt/traits.h"
+#include "core/src/ops/try_trait.h"
 #include "core/src/str/iter/chars.h"
 
 namespace vesk::core::str::iter {
@@ -18,9 +19,7 @@ class EncodeUtf16 {
       low_ = 0;
       return u;
     }
-    Option<char32_t> c = chars_.next();
-    if (c.is_none()) return None;
-    u32 v = static_cast<u32>(c.value());
+    u32 v = static_cast<u32>(VESK_TRY(chars_.next()));
     if (v < 0x10000) return static_cast<u16>(v);
     v -= 0x10000;
     low_ = static_cast<u16>(0xDC00 | (v & 0x3FF));

@@ -4,6 +4,7 @@
 
 #include "core/src/char/escape.h"
 #include "core/src/export.h"
+#include "core/src/ops/try_trait.h"
 #include "core/src/str/iter/chars.h"
 
 namespace vesk::core::str::iter {
@@ -20,9 +21,7 @@ class Escape {
     for (;;) {
       Option<char32_t> c = current_.next();
       if (c.is_some()) return c;
-      Option<char32_t> ch = chars_.next();
-      if (ch.is_none()) return None;
-      current_ = escape_of(ch.value(), first_);
+      current_ = escape_of(VESK_TRY(chars_.next()), first_);
       first_ = false;
     }
   }

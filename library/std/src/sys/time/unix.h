@@ -8,6 +8,7 @@
 #include <compare>
 
 #include "core/src/fmt/traits.h"
+#include "core/src/ops/try_trait.h"
 #include "core/src/option/option.h"
 #include "core/src/result/result.h"
 #include "core/src/time/duration.h"
@@ -25,19 +26,13 @@ struct Instant {
 
   // self - other, or None when other is later.
   core::option::Option<Duration> checked_sub_instant(const Instant& other) const {
-    core::result::Result<Duration, Duration> d = t.sub_timespec(other.t);
-    if (d.is_err()) return core::option::None;
-    return d.value();
+    return t.sub_timespec(other.t).ok();
   }
   core::option::Option<Instant> checked_add_duration(const Duration& d) const {
-    core::option::Option<Timespec> r = t.checked_add_duration(d);
-    if (r.is_none()) return core::option::None;
-    return Instant{r.value()};
+    return Instant{VESK_TRY(t.checked_add_duration(d))};
   }
   core::option::Option<Instant> checked_sub_duration(const Duration& d) const {
-    core::option::Option<Timespec> r = t.checked_sub_duration(d);
-    if (r.is_none()) return core::option::None;
-    return Instant{r.value()};
+    return Instant{VESK_TRY(t.checked_sub_duration(d))};
   }
 
   friend constexpr bool operator==(const Instant&, const Instant&) = default;
@@ -54,14 +49,10 @@ struct SystemTime {
     return t.sub_timespec(other.t);
   }
   core::option::Option<SystemTime> checked_add_duration(const Duration& d) const {
-    core::option::Option<Timespec> r = t.checked_add_duration(d);
-    if (r.is_none()) return core::option::None;
-    return SystemTime{r.value()};
+    return SystemTime{VESK_TRY(t.checked_add_duration(d))};
   }
   core::option::Option<SystemTime> checked_sub_duration(const Duration& d) const {
-    core::option::Option<Timespec> r = t.checked_sub_duration(d);
-    if (r.is_none()) return core::option::None;
-    return SystemTime{r.value()};
+    return SystemTime{VESK_TRY(t.checked_sub_duration(d))};
   }
 
   // The latest and earliest times the value holds.
