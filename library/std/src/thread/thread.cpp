@@ -77,10 +77,11 @@ void Thread::wake() const {
 
 namespace vesk::core::fmt {
 
-Result Debug<std::thread::Thread>::fmt(const std::thread::Thread& self, Formatter& f) {
+Result Debug<std::thread::Thread>::fmt(const void* value, Formatter* f) {
+  const std::thread::Thread& self = *static_cast<const std::thread::Thread*>(value);
   std::thread::ThreadId id = self.id();
   option::Option<Str> name = self.name();
-  return f.debug_struct("Thread").field("id", id).field("name", name).finish_non_exhaustive();
+  return f->debug_struct("Thread").field("id", id).field("name", name).finish_non_exhaustive();
 }
 
 }  // namespace vesk::core::fmt
