@@ -65,21 +65,27 @@ Result<u8*, TryReserveError> finish_grow(Layout new_layout, u8* current, usize c
   return Ok(p);
 }
 
-Result<Unit, TryReserveError> RawVecInner::grow_amortized(usize len, usize additional, Layout elem) {
+Result<Growth, TryReserveError> amortized_growth(usize cap, usize len, usize additional, Layout elem) {
   if (elem.size == 0) return Err(TryReserveError::capacity_overflow());
   usize required;
   if (__builtin_add_overflow(len, additional, &required)) return Err(TryReserveError::capacity_overflow());
-  usize cap = cap_ * 2;
-  if (required > cap) cap = required;
-  if (min_non_zero_cap(elem.size) > cap) cap = min_non_zero_cap(elem.size);
+  usize new_cap = cap * 2;
+  if (required > new_cap) new_cap = required;
+  if (min_non_zero_cap(elem.size) > new_cap) new_cap = min_non_zero_cap(elem.size);
 
-  auto layout = array_layout(elem, cap);
+  auto layout = array_layout(elem, new_cap);
   if (layout.is_err()) return Err(layout.error());
+  return Ok(Growth{new_cap, layout.value()});
+}
+
+Result<Unit, TryReserveError> RawVecInner::grow_amortized(usize len, usize additional, Layout elem) {
+  auto growth = amortized_growth(cap_, len, additional, elem);
+  if (growth.is_err()) return Err(growth.error());
   u8* current = cap_ != 0 ? ptr() : nullptr;
-  auto p = finish_grow(layout.value(), current, cap_ * elem.size);
+  auto p = finish_grow(growth.value().layout, current, cap_ * elem.size);
   if (p.is_err()) return Err(p.error());
   ptr_ = reinterpret_cast<usize>(p.value());
-  cap_ = cap;
+  cap_ = growth.value().capacity;
   return Ok();
 }
 
