@@ -13,6 +13,7 @@ TEST(FutexCalls, OnlyWhenThreadsWait) {
   EXPECT_EQ(r.out,
             "uncontended: waits=0 wakes=0\n"
             "contended unlock: wakes=1\n"
+            "spin before the first sleep: pauses=100, then waits for 2 on a word of 2\n"
             "rwlock readers leave: wakes=0,1 on_writer_counter=1\n"
             "condvar notify: wakes=2\n"
             "malformed=0\n");

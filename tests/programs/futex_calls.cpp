@@ -2,10 +2,13 @@
 // syscall() for the library: uncontended use makes none, an unlock of a
 // contended mutex exactly one wake, and a waiting writer is woken on the
 // writer counter. Every call must use the private wait-bitset and wake
-// operations with the full bit mask.
+// operations with the full bit mask. A mutex waiter is also single-stepped
+// up to its first sleep, counting the spin-wait hints it executes.
 #include <errno.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <ucontext.h>
 
 #include <atomic>
 #include <thread>
@@ -43,9 +46,37 @@ __attribute__((no_sanitize("address", "undefined"))) long raw_syscall(long numbe
   return result;
 }
 
+// Single-stepping: with the trap flag (bit 8 of EFLAGS) set, the processor
+// raises SIGTRAP after every instruction of this thread; the handler counts
+// the spin-wait hints (pause: F3 90) about to run. syscall() clears the flag
+// again, so the kernel call itself is not stepped.
+thread_local bool stepping = false;
+int stepped_pauses = 0;
+int pauses_at_first_wait = -1;
+long word_at_first_wait = -1;
+long expected_at_first_wait = -1;
+
+void on_trap(int, siginfo_t*, void* context) {
+  auto* ip =
+      reinterpret_cast<const unsigned char*>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_EIP]);
+  if (ip[0] == 0xF3 && ip[1] == 0x90) ++stepped_pauses;
+}
+
+__attribute__((always_inline)) inline void set_trap_flag() {
+  asm volatile("pushfl\n\torl $0x100, (%%esp)\n\tpopfl" ::: "memory", "cc");
+}
+__attribute__((always_inline)) inline void clear_trap_flag() {
+  asm volatile("pushfl\n\tandl $~0x100, (%%esp)\n\tpopfl" ::: "memory", "cc");
+}
+
 }  // namespace
 
 extern "C" __attribute__((no_sanitize("address", "undefined"))) long syscall(long number, ...) {
+  if (stepping) {
+    clear_trap_flag();
+    stepping = false;
+    pauses_at_first_wait = stepped_pauses;
+  }
   va_list ap;
   va_start(ap, number);
   long a[6];
@@ -54,6 +85,10 @@ extern "C" __attribute__((no_sanitize("address", "undefined"))) long syscall(lon
   if (number == 240) {
     int op = static_cast<int>(a[1]);
     if (op == 0x89) {
+      if (pauses_at_first_wait >= 0 && word_at_first_wait < 0) {
+        word_at_first_wait = *reinterpret_cast<const unsigned*>(a[0]);
+        expected_at_first_wait = a[2];
+      }
       ++waits;
       ++all_waits;
       if (static_cast<unsigned long>(a[5]) != 0xFFFFFFFFul || a[4] != 0) ++malformed;
@@ -113,6 +148,30 @@ int run() {
     int unlock_wakes = wakes;
     blocked.join();
     printf("contended unlock: wakes=%d\n", unlock_wakes);
+  }
+
+  {
+    // The holder keeps the lock while the waiter spins: the waiter executes
+    // the spin-wait hint a bounded number of times, then marks the word
+    // contended and sleeps on it.
+    struct sigaction trap = {};
+    trap.sa_sigaction = on_trap;
+    trap.sa_flags = SA_SIGINFO;
+    sigaction(SIGTRAP, &trap, nullptr);
+    Mutex m;
+    m.lock();
+    int before = all_waits.load();
+    std::thread waiter([&] {
+      stepping = true;
+      set_trap_flag();
+      m.lock();
+      m.unlock();
+    });
+    wait_for([&] { return all_waits.load() > before; });
+    m.unlock();
+    waiter.join();
+    printf("spin before the first sleep: pauses=%d, then waits for %ld on a word of %ld\n",
+           pauses_at_first_wait, expected_at_first_wait, word_at_first_wait);
   }
 
   {
