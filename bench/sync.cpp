@@ -1,10 +1,13 @@
-// Locks and one-time initialisation: uncontended lock and unlock of each
-// mutex type and of the reader-writer lock, four threads incrementing one
-// counter under a mutex, and access to a completed Once or a set OnceLock.
+// Locks and one-time initialisation in a process with threads: uncontended
+// lock and unlock of each mutex type and of the reader-writer lock (with a
+// second thread alive; bench_sync_one_thread has the same cases in a process
+// that never created one), four threads incrementing one counter under a
+// mutex, and access to a completed Once or a set OnceLock.
 //
 // Peers: glibc's pthread_mutex_t (default attributes, and the adaptive kind
 // that spins before sleeping), pthread_rwlock_t and pthread_once.
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,125 +18,27 @@
 #include <tuple>
 
 #include "harness.h"
-#include "std/src/sync/nonpoison/mutex.h"
+#include "locks.h"
 #include "std/src/sync/once.h"
 #include "std/src/sync/once_lock.h"
-#include "std/src/sync/poison/mutex.h"
-#include "std/src/sys/sync/mutex/futex.h"
-#include "std/src/sys/sync/rwlock/futex.h"
 
 namespace vesk_bench {
 namespace {
 
-// The pointer, with its value hidden from the optimiser. (Not
-// benchmark::DoNotOptimize: GCC 12 for i386 takes the memory alternative of
-// its "+m,r" operand on a pointer variable without storing the pointer there,
-// so the loop then works on a stale stack slot.)
-template <class T>
-T* opaque(T* p) {
-  asm volatile("" : "+r"(p));
-  return p;
-}
+using locks::PthreadAdaptiveMutex;
+using locks::PthreadMutex;
+using locks::SysMutex;
 
-// The locks behind one interface, so that every loop below runs the same
-// code around them.
-struct SysMutex {
-  vesk::std::sys::sync::Mutex m;
-  void lock() { m.lock(); }
-  void unlock() { m.unlock(); }
-};
-
-struct PthreadMutex {
-  pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
-  void lock() { pthread_mutex_lock(&m); }
-  void unlock() { pthread_mutex_unlock(&m); }
-};
-
-struct PthreadAdaptiveMutex {
-  pthread_mutex_t m;
-  PthreadAdaptiveMutex() {
-    pthread_mutexattr_t attr;
-    pthread_mutexattr_init(&attr);
-    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ADAPTIVE_NP);
-    pthread_mutex_init(&m, &attr);
-    pthread_mutexattr_destroy(&attr);
-  }
-  ~PthreadAdaptiveMutex() { pthread_mutex_destroy(&m); }
-  void lock() { pthread_mutex_lock(&m); }
-  void unlock() { pthread_mutex_unlock(&m); }
-};
-
-struct SysRwLockRead {
-  vesk::std::sys::sync::RwLock l;
-  void lock() { l.read(); }
-  void unlock() { l.read_unlock(); }
-};
-
-struct SysRwLockWrite {
-  vesk::std::sys::sync::RwLock l;
-  void lock() { l.write(); }
-  void unlock() { l.write_unlock(); }
-};
-
-struct PthreadRwLockRead {
-  pthread_rwlock_t l = PTHREAD_RWLOCK_INITIALIZER;
-  void lock() { pthread_rwlock_rdlock(&l); }
-  void unlock() { pthread_rwlock_unlock(&l); }
-};
-
-struct PthreadRwLockWrite {
-  pthread_rwlock_t l = PTHREAD_RWLOCK_INITIALIZER;
-  void lock() { pthread_rwlock_wrlock(&l); }
-  void unlock() { pthread_rwlock_unlock(&l); }
-};
-
-// One lock and one unlock per iteration, with nothing in between. The lock
-// lives on the heap at an address hidden from the optimiser, and the barrier
-// keeps the two calls from being merged across iterations.
-template <class L>
-void uncontended(benchmark::State& state) {
-  auto owner = std::make_unique<L>();
-  L* lock = opaque(owner.get());
-  for (auto _ : state) {
-    lock->lock();
-    benchmark::ClobberMemory();
-    lock->unlock();
-  }
-}
-
-// The public mutexes as their users write them: lock, check, touch the data
-// through the guard, drop the guard.
-void poison_mutex(benchmark::State& state) {
-  auto owner = std::make_unique<vesk::std::sync::Mutex<int>>(0);
-  auto* mutex = opaque(owner.get());
-  for (auto _ : state) {
-    auto result = mutex->lock();
-    if (result.is_err()) std::abort();
-    benchmark::DoNotOptimize(&*result.value());
-  }
-}
-
-void nonpoison_mutex(benchmark::State& state) {
-  auto owner = std::make_unique<vesk::std::sync::nonpoison::Mutex<int>>(0);
-  auto* mutex = opaque(owner.get());
-  for (auto _ : state) {
-    auto guard = mutex->lock();
-    benchmark::DoNotOptimize(&*guard);
-  }
-}
-
-void pthread_mutex_with_data(benchmark::State& state) {
-  struct Locked {
-    pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
-    int data = 0;
-  };
-  auto owner = std::make_unique<Locked>();
-  Locked* locked = opaque(owner.get());
-  for (auto _ : state) {
-    if (pthread_mutex_lock(&locked->m) != 0) std::abort();
-    benchmark::DoNotOptimize(&locked->data);
-    pthread_mutex_unlock(&locked->m);
-  }
+// A thread that lives as long as the process, started before the first
+// uncontended run: those runs measure the locks in a process with threads.
+void with_a_live_thread(benchmark::State&) {
+  static bool started = [] {
+    std::thread([] {
+      for (;;) pause();
+    }).detach();
+    return true;
+  }();
+  (void)started;
 }
 
 constexpr unsigned kThreads = 4;
@@ -224,16 +129,7 @@ void add(const char* case_name, const char* impl, bool ours, void (*run)(benchma
 }  // namespace
 
 void register_cases() {
-  add("mutex_sys", "vesk", true, uncontended<SysMutex>);
-  add("mutex_sys", "pthread", false, uncontended<PthreadMutex>);
-  add("mutex_poison", "vesk", true, poison_mutex);
-  add("mutex_poison", "pthread", false, pthread_mutex_with_data);
-  add("mutex_nonpoison", "vesk", true, nonpoison_mutex);
-  add("mutex_nonpoison", "pthread", false, pthread_mutex_with_data);
-  add("rwlock_read", "vesk", true, uncontended<SysRwLockRead>);
-  add("rwlock_read", "pthread", false, uncontended<PthreadRwLockRead>);
-  add("rwlock_write", "vesk", true, uncontended<SysRwLockWrite>);
-  add("rwlock_write", "pthread", false, uncontended<PthreadRwLockWrite>);
+  locks::register_uncontended("", with_a_live_thread);
 
   // Per increment; the figure includes the handing over of the lock.
   using Run = void (*)(benchmark::State&);

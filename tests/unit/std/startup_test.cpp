@@ -221,7 +221,8 @@ TEST(LangStart, PublishesMainThreadIdAndStoresArgumentsBeforeMain) {
   int status = in_child([] {
     using vesk::std::thread::current::thread_id_of_current;
     namespace imp = vesk::std::sys::args::unix::imp;
-    if (vesk::std::thread::main_thread::get() != 0) return 10;
+    // Tests that ran before in this process may have published an id.
+    vesk::std::thread::main_thread::set(vesk::std::thread::ThreadId{0});
     std::vector<std::string> words{"first", "", "third word"};
     int failed = 0;
     vesk::isize code = lang_start(

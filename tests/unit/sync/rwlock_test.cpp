@@ -105,6 +105,17 @@ TEST(FutexRwLockDeathTest, TooManyReaders) {
       "panicked at library/std/src/sys/sync/rwlock/futex.vk:143:13:\ntoo many active read locks on RwLock");
 }
 
+// The wake step runs only on an unlocked state. A write unlock of a lock
+// that two readers hold, with a writer queued, leaves a count behind and
+// trips its assertion instead of waking anyone.
+TEST(FutexRwLockDeathTest, WakeOnALockedStateIsAnAssertion) {
+  RawRwLock l;
+  const_cast<vesk::std::sys::pal::unix::futex::Futex&>(l.state_word()).store(kWritersWaiting | 2);
+  EXPECT_DEATH(l.write_unlock(),
+               "panicked at library/std/src/sys/sync/rwlock/futex.vk:270:9:\nassertion failed: "
+               "is_unlocked\\(state\\)");
+}
+
 // Readers overlap each other but never a writer; writers never overlap.
 TEST(FutexRwLock, ReadersAndWritersInterleave) {
   RawRwLock l;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -62,12 +64,19 @@ TEST(ThreadId, HandleCarriesTheCachedId) {
   }).join();
 }
 
-// The last id is the all-ones value; asking once more panics.
+// The last id is the all-ones value; asking once more panics. The counter is
+// moved only in the dying child, so the test process keeps handing out ids.
 TEST(ThreadIdDeathTest, Exhaustion) {
-  vesk::std::thread::id::COUNTER.store(~uint64_t{0} - 1);
-  EXPECT_EQ(ThreadId::new_().value, ~uint64_t{0});
-  EXPECT_DEATH((void)ThreadId::new_(), "failed to generate unique thread ID: bitspace exhausted");
-  EXPECT_EQ(vesk::std::thread::id::COUNTER.load(), ~uint64_t{0});
+  EXPECT_DEATH(
+      {
+        vesk::std::thread::id::COUNTER.store(~uint64_t{0} - 1);
+        if (ThreadId::new_().value != ~uint64_t{0}) {
+          std::fputs("the last id is not the all-ones value\n", stderr);
+          std::_Exit(1);
+        }
+        (void)ThreadId::new_();
+      },
+      "failed to generate unique thread ID: bitspace exhausted");
 }
 
 TEST(ThreadId, Debug) {

@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "std/src/thread/current/current.h"
 #include "std/src/thread/local.h"
 #include "support/text.h"
+#include "unit/alloc/malloc_spy.h"
+#include "unit/thread/allocation_calls.h"
 
 namespace vesk_test {
 namespace {
@@ -79,6 +82,49 @@ TEST(ThreadLocalDtors, FallbackListOrderIsReverseRegistration) {
   });
   ASSERT_EQ(events.size(), 20u);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(events[i], std::to_string(19 - i));
+}
+
+void no_op(void*) {}
+
+// The list's array grows by the rule of every growable buffer (8-byte
+// entries: 4, then doubling), straight from the C library's allocator: an
+// allocator behind the entry points may itself use thread-locals with
+// destructors. The exit clean-up frees the array.
+TEST(ThreadLocalDtors, FallbackListGrowsThroughTheCLibraryAllocator) {
+  std::vector<AllocationCall> calls;
+  MallocSpy* frees = nullptr;
+  on_thread(false, [&] {
+    {
+      AllocationCalls seen;
+      for (int i = 0; i < 9; ++i) linux_like::register_(nullptr, &no_op);
+      for (size_t i = 0; i < seen.count(); ++i) calls.push_back(seen.call(i));
+    }
+    frees = new MallocSpy;  // records this thread's frees until the join
+  });
+  std::unique_ptr<MallocSpy> owned_frees(frees);
+  ASSERT_EQ(calls.size(), 3u);
+  const struct {
+    AllocationCall::Kind kind;
+    size_t size;
+  } expected[] = {
+      {AllocationCall::Malloc, 32}, {AllocationCall::Realloc, 64}, {AllocationCall::Realloc, 128}};
+  for (size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(calls[i].size, expected[i].size) << i;
+  }
+  EXPECT_EQ(frees->times_freed(calls.back().result), 1u);
+}
+
+// Registering while the list is being changed (here by the C library's
+// allocator while the array grows) is a runtime abort.
+TEST(ThreadLocalDtorsDeathTest, RegisteringFromTheSystemAllocatorAborts) {
+  EXPECT_DEATH(on_thread(false,
+                         [] {
+                           AllocationCalls seen;
+                           seen.on_next_system_call([] { linux_like::register_(nullptr, &no_op); });
+                           linux_like::register_(nullptr, &no_op);
+                         }),
+               "^fatal runtime error: the System allocator may not use TLS with destructors, aborting\n$");
 }
 
 // A value with a destructor in the eager storage.

@@ -65,19 +65,24 @@ Result<u8*, TryReserveError> finish_grow(Layout new_layout, u8* current, usize c
   return Ok(p);
 }
 
-Result<Unit, TryReserveError> RawVecInner::grow_amortized(usize len, usize additional, Layout elem) {
+Result<Growth, TryReserveError> amortized_growth(usize cap, usize len, usize additional, Layout elem) {
   if (elem.size == 0) return Err(TryReserveError::capacity_overflow());
   usize required;
   if (__builtin_add_overflow(len, additional, &required)) return Err(TryReserveError::capacity_overflow());
-  usize cap = cap_ * 2;
-  if (required > cap) cap = required;
-  if (min_non_zero_cap(elem.size) > cap) cap = min_non_zero_cap(elem.size);
+  usize new_cap = cap * 2;
+  if (required > new_cap) new_cap = required;
+  if (min_non_zero_cap(elem.size) > new_cap) new_cap = min_non_zero_cap(elem.size);
 
-  Layout layout = VESK_TRY(array_layout(elem, cap));
+  Layout layout = VESK_TRY(array_layout(elem, new_cap));
+  return Ok(Growth{new_cap, layout});
+}
+
+Result<Unit, TryReserveError> RawVecInner::grow_amortized(usize len, usize additional, Layout elem) {
+  Growth growth = VESK_TRY(amortized_growth(cap_, len, additional, elem));
   u8* current = cap_ != 0 ? ptr() : nullptr;
-  u8* p = VESK_TRY(finish_grow(layout, current, cap_ * elem.size));
+  u8* p = VESK_TRY(finish_grow(growth.layout, current, cap_ * elem.size));
   ptr_ = reinterpret_cast<usize>(p);
-  cap_ = cap;
+  cap_ = growth.capacity;
   return Ok();
 }
 

@@ -1,5 +1,8 @@
 #include "std/src/sys/thread_local/destructors/list.h"
 
+#include <stdlib.h>
+
+#include "alloc/src/alloc/alloc.h"
 #include "alloc/src/raw_vec/raw_vec.h"
 #include "core/src/cell/panic.h"
 #include "std/src/rt/fatal.h"
@@ -15,18 +18,31 @@ struct Entry {
 };
 
 // A cell with a borrow flag (0 free, -1 borrowed for writing) around a
-// growable array; no destructor, so no static clean-up of its own.
+// growable array; no destructor, so no static clean-up of its own. The array
+// comes from the C library's allocator itself, not from the replaceable entry
+// points: a program's own allocator may use thread-locals with destructors,
+// and would then register here while the list is being changed.
 struct DtorList {
   isize borrow;
-  vesk::alloc::raw_vec::RawVecInner buf;
+  Entry* entries;  // null while the capacity is 0
+  usize cap;
   usize len;
 };
 
 constexpr core::alloc::Layout ENTRY{sizeof(Entry), alignof(Entry)};
 
-constinit thread_local DtorList TLS_DTOR_LIST{0, vesk::alloc::raw_vec::RawVecInner(alignof(Entry)), 0};
+constinit thread_local DtorList TLS_DTOR_LIST{0, nullptr, 0, 0};
 
-Entry* entries() { return reinterpret_cast<Entry*>(TLS_DTOR_LIST.buf.ptr()); }
+// Room for one more entry, by the growth rule of every growable buffer.
+void grow(DtorList& list) {
+  auto growth = vesk::alloc::raw_vec::amortized_growth(list.cap, list.len, 1, ENTRY);
+  if (growth.is_err()) vesk::alloc::raw_vec::handle_error(growth.error());
+  core::alloc::Layout layout = growth.value().layout;
+  void* p = list.cap == 0 ? ::malloc(layout.size) : ::realloc(list.entries, layout.size);
+  if (p == nullptr) vesk::alloc::alloc::handle_alloc_error(layout);
+  list.entries = static_cast<Entry*>(p);
+  list.cap = growth.value().capacity;
+}
 
 }  // namespace
 
@@ -35,8 +51,8 @@ void register_(void* object, Dtor dtor) {
   if (list.borrow != 0) rt::rtabort<rt::fatal::SYSTEM_ALLOCATOR_TLS>();
   list.borrow = -1;
   guard::key::enable();
-  if (list.len == list.buf.capacity(ENTRY.size)) list.buf.grow_one(ENTRY);
-  entries()[list.len++] = Entry{object, dtor};
+  if (list.len == list.cap) grow(list);
+  list.entries[list.len++] = Entry{object, dtor};
   list.borrow = 0;
 }
 
@@ -49,12 +65,13 @@ void run() {
       list.borrow = 0;
       break;
     }
-    Entry entry = entries()[--list.len];
+    Entry entry = list.entries[--list.len];
     list.borrow = 0;
     entry.dtor(entry.object);
   }
-  list.buf.deallocate(ENTRY);
-  list.buf = vesk::alloc::raw_vec::RawVecInner(alignof(Entry));
+  ::free(list.entries);
+  list.entries = nullptr;
+  list.cap = 0;
 }
 
 }  // namespace vesk::std::sys::thread_local_::destructors::list
