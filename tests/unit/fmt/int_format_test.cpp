@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <climits>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "core/src/fmt/num.h"
+#include "core/src/sync/atomic.h"
 #include "support/text.h"
 #include "unit/fmt/recording_sink.h"
 #include "vesk/fmt/format.h"
@@ -230,9 +230,9 @@ TEST(IntDebug, LowerHexFlagWinsOverUpper) {
 }
 
 TEST(IntDebug, AtomicsPrintTheirValue) {
-  std::atomic<int> a(-42);
-  std::atomic<unsigned char> b(255);
-  std::atomic<long long> c(LLONG_MIN);
+  vesk::core::sync::atomic::Atomic<int> a(-42);
+  vesk::core::sync::atomic::Atomic<unsigned char> b(255);
+  vesk::core::sync::atomic::Atomic<long long> c(LLONG_MIN);
   check({
       FMT_CASE("{:?}", a, "-42"),
       FMT_CASE("{:x?}", a, "ffffffd6"),

@@ -13,8 +13,8 @@
 // moved-from one owns nothing and may only be destroyed or assigned to.
 #pragma once
 
-#include <atomic>
 #include <new>
+#include "core/src/sync/atomic.h"
 
 #include "alloc/src/alloc/global.h"
 #include "core/src/option/option.h"
@@ -25,9 +25,9 @@ inline constexpr usize MAX_REFCOUNT = 0x7FFFFFFF;
 
 template <class T>
 struct ArcInner {
-  ::std::atomic<usize> strong{1};
+  core::sync::atomic::Atomic<usize> strong{1};
   // usize max while get_mut checks for uniqueness.
-  ::std::atomic<usize> weak{1};
+  core::sync::atomic::Atomic<usize> weak{1};
   alignas(T) u8 storage[sizeof(T)];
 
   T* value() { return ::std::launder(reinterpret_cast<T*>(storage)); }
@@ -134,7 +134,7 @@ class Arc {
     inner_ = nullptr;
     if (inner->strong.fetch_sub(1, ::std::memory_order_release) != 1) return;
     // Every other reference's writes happen before the value is destroyed.
-    ::std::atomic_thread_fence(::std::memory_order_acquire);
+    core::sync::atomic::fence(::std::memory_order_acquire);
     // The strong references' weak one goes after the value, also when the
     // value's destructor unwinds.
     Weak<T, A> implicit(inner);
@@ -187,7 +187,7 @@ class Weak {
     Inner* inner = inner_;
     inner_ = nullptr;
     if (inner->weak.fetch_sub(1, ::std::memory_order_release) != 1) return;
-    ::std::atomic_thread_fence(::std::memory_order_acquire);
+    core::sync::atomic::fence(::std::memory_order_acquire);
     A::deallocate(reinterpret_cast<u8*>(inner), Arc<T, A>::LAYOUT);
   }
 

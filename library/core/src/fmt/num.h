@@ -8,7 +8,7 @@
 // Debug through pointer_fmt_inner.
 #pragma once
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "core/src/export.h"
 #include "core/src/fmt/traits.h"
@@ -73,8 +73,8 @@ struct Debug<T*> {
 // Atomics print the value they hold.
 template <class T>
 requires requires(const T& v, Formatter& f) { Debug<T>::fmt(v, f); }
-struct Debug<::std::atomic<T>> {
-  static Result fmt(const ::std::atomic<T>& self, Formatter& f) {
+struct Debug<core::sync::atomic::Atomic<T>> {
+  static Result fmt(const core::sync::atomic::Atomic<T>& self, Formatter& f) {
     T value = self.load(::std::memory_order_relaxed);
     return Debug<T>::fmt(value, f);
   }

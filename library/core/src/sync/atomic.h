@@ -128,5 +128,8 @@ static_assert(AtomicU64::is_always_lock_free && AtomicU32::is_always_lock_free);
 
 // A fence of the given order.
 inline void fence(Ordering order) { __atomic_thread_fence(detail::builtin_order(order)); }
+// A fence for the compiler only: no instruction, but no access moves across it
+// (enough between a thread and its own signal handlers, or with no other thread).
+inline void compiler_fence(Ordering order) { __atomic_signal_fence(detail::builtin_order(order)); }
 
 }  // namespace vesk::core::sync::atomic

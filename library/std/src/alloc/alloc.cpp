@@ -10,11 +10,11 @@
 
 namespace vesk::std::alloc {
 
-constinit ::std::atomic<AllocErrorHook> HOOK{nullptr};
+constinit core::sync::atomic::Atomic<AllocErrorHook> HOOK{nullptr};
 
 namespace {
 // An allocation failure was already reported.
-constinit ::std::atomic<bool> REPORTED{false};
+constinit core::sync::atomic::Atomic<bool> REPORTED{false};
 }  // namespace
 
 void set_alloc_error_hook(AllocErrorHook hook) { HOOK.store(hook, ::std::memory_order_release); }

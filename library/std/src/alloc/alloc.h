@@ -2,7 +2,7 @@
 // abort. Allocation failure never panics and never unwinds.
 #pragma once
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "core/src/alloc/layout.h"
 #include "core/src/export.h"
@@ -13,7 +13,7 @@ using core::alloc::Layout;
 using AllocErrorHook = void (*)(Layout layout);
 
 // The current hook; null means default_alloc_error_hook.
-VESK_EXPORT extern ::std::atomic<AllocErrorHook> HOOK;
+VESK_EXPORT extern core::sync::atomic::Atomic<AllocErrorHook> HOOK;
 
 // Replaces the hook. There is no way to read it back.
 VESK_EXPORT void set_alloc_error_hook(AllocErrorHook hook);

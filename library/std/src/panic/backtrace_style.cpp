@@ -1,6 +1,6 @@
 #include "std/src/panic/backtrace_style.h"
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "std/src/sys/env/unix/getenv.h"
 
@@ -8,7 +8,7 @@ namespace vesk::std::panic {
 
 namespace {
 // 0: not yet decided; otherwise the style + 1.
-constinit ::std::atomic<u8> SHOULD_CAPTURE{0};
+constinit core::sync::atomic::Atomic<u8> SHOULD_CAPTURE{0};
 
 BacktraceStyle from_env() {
   const char* v = sys::env::unix::getenv_raw("VESK_BACKTRACE");

@@ -3,7 +3,7 @@
 // count while no thread is panicking.
 #pragma once
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "core/src/export.h"
 #include "core/src/primitive.h"
@@ -13,7 +13,7 @@ namespace vesk::std::panicking::panic_count {
 inline constexpr u32 ALWAYS_ABORT_BIT = 0x80000000;
 
 // Bits 0-30: threads currently panicking; bit 31: every later panic aborts.
-VESK_EXPORT extern constinit ::std::atomic<u32> GLOBAL_PANIC_COUNT;
+VESK_EXPORT extern constinit core::sync::atomic::Atomic<u32> GLOBAL_PANIC_COUNT;
 
 struct ThreadPanicCount {
   u32 count;

@@ -4,7 +4,7 @@
 // thread sees its own id there only while it holds the lock.
 #pragma once
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "core/src/option/option.h"
 #include "std/src/sys/sync/mutex/futex.h"
@@ -29,7 +29,7 @@ class RawReentrantLock {
   u32 lock_count() const { return lock_count_; }
 
  private:
-  ::std::atomic<u64> owner_{0};
+  core::sync::atomic::Atomic<u64> owner_{0};
   sys::sync::Mutex mutex_;
   u32 lock_count_ = 0;
 };

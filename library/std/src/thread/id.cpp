@@ -1,6 +1,6 @@
 #include "std/src/thread/id.h"
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "core/src/fmt/builders/builders.h"
 #include "core/src/fmt/formatter.h"
@@ -10,13 +10,13 @@
 namespace vesk::std::thread::id {
 
 // The last id handed out; 0 before the first.
-constinit ::std::atomic<u64> COUNTER{0};
+constinit core::sync::atomic::Atomic<u64> COUNTER{0};
 
 namespace {
 #if !defined(__clang__)
 // (clang's generic query assumes the 4-byte alignment of 64-bit values on
 // i386; the aligned atomic is lock-free there too.)
-static_assert(::std::atomic<u64>::is_always_lock_free);
+static_assert(core::sync::atomic::Atomic<u64>::is_always_lock_free);
 #endif
 }  // namespace
 

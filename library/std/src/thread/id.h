@@ -1,7 +1,7 @@
 // ThreadId: a non-zero 64-bit id that is never reused in the life of the process.
 #pragma once
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "core/src/export.h"
 #include "core/src/fmt/traits.h"
@@ -22,7 +22,7 @@ struct ThreadId {
 static_assert(sizeof(ThreadId) == 8);
 
 // The process-wide counter behind new_() (hidden; the tests set it).
-extern constinit ::std::atomic<u64> COUNTER;
+extern constinit core::sync::atomic::Atomic<u64> COUNTER;
 
 }  // namespace vesk::std::thread::id
 

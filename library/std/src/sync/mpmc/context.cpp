@@ -34,7 +34,7 @@ Context Context::new_() {
 
 void Context::release() {
   if (ptr_->strong.fetch_sub(1, ::std::memory_order_release) != 1) return;
-  ::std::atomic_thread_fence(::std::memory_order_acquire);
+  core::sync::atomic::fence(::std::memory_order_acquire);
   ptr_->~Allocation();
   vesk::alloc::alloc::dealloc(reinterpret_cast<u8*>(ptr_),
                               core::alloc::Layout{sizeof(Allocation), alignof(Allocation)});

@@ -4,7 +4,7 @@
 // keep it after the waiting thread has moved on.
 #pragma once
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "core/src/export.h"
 #include "core/src/option/option.h"
@@ -19,8 +19,8 @@ using select::Selected;
 
 struct Inner {
   thread::Thread thread;
-  ::std::atomic<usize> select;
-  ::std::atomic<void*> packet;
+  core::sync::atomic::Atomic<usize> select;
+  core::sync::atomic::Atomic<void*> packet;
   usize thread_id;
 };
 
@@ -71,8 +71,8 @@ class VESK_EXPORT Context {
 
  private:
   struct Allocation {
-    ::std::atomic<usize> strong;
-    ::std::atomic<usize> weak;
+    core::sync::atomic::Atomic<usize> strong;
+    core::sync::atomic::Atomic<usize> weak;
     Inner inner;
   };
 

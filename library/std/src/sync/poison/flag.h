@@ -3,7 +3,7 @@
 // never clears it.
 #pragma once
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "std/src/panicking/panic_count.h"
 
@@ -27,7 +27,7 @@ class Flag {
   void clear() { failed_.store(false, ::std::memory_order_relaxed); }
 
  private:
-  ::std::atomic<bool> failed_{false};
+  core::sync::atomic::Atomic<bool> failed_{false};
 };
 
 static_assert(sizeof(Flag) == 1);

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "core/src/panicking/panicking.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // The exiting thread, identified by the address of its errno: unique per live
 // thread and safe to take anywhere, also in a signal handler.
-constinit ::std::atomic<int*> EXITING_THREAD{nullptr};
+constinit core::sync::atomic::Atomic<int*> EXITING_THREAD{nullptr};
 
 }  // namespace
 

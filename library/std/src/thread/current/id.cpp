@@ -1,6 +1,6 @@
 #include "std/src/thread/current/id.h"
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 namespace vesk::std::thread::current {
 
@@ -19,7 +19,7 @@ ThreadId init_current_id() {
 namespace vesk::std::thread::main_thread {
 
 namespace {
-constinit ::std::atomic<u64> MAIN_THREAD_ID{0};
+constinit core::sync::atomic::Atomic<u64> MAIN_THREAD_ID{0};
 }  // namespace
 
 void set(ThreadId id) { MAIN_THREAD_ID.store(id.value, ::std::memory_order_release); }

@@ -1,12 +1,12 @@
 #include "std/src/sys/args/unix/imp.h"
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 namespace vesk::std::sys::args::unix::imp {
 
 namespace {
-constinit ::std::atomic<isize> SAVED_ARGC{0};
-constinit ::std::atomic<const u8* const*> SAVED_ARGV{nullptr};
+constinit core::sync::atomic::Atomic<isize> SAVED_ARGC{0};
+constinit core::sync::atomic::Atomic<const u8* const*> SAVED_ARGV{nullptr};
 }  // namespace
 
 void ARGV_INIT_ARRAY::init_wrapper(int argc, char** argv, char**) {

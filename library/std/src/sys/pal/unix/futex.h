@@ -3,8 +3,8 @@
 // process.
 #pragma once
 
-#include <atomic>
 #include "core/src/export.h"
+#include "core/src/sync/atomic.h"
 
 #include "core/src/option/option.h"
 #include "core/src/primitive.h"
@@ -12,7 +12,7 @@
 
 namespace vesk::std::sys::pal::unix::futex {
 
-using Futex = ::std::atomic<u32>;
+using Futex = core::sync::atomic::Atomic<u32>;
 using SmallFutex = Futex;
 using Primitive = u32;
 

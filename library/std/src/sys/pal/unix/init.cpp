@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "core/src/panicking/panicking.h"
 #include "std/src/rt/fatal.h"
@@ -18,7 +18,7 @@ namespace vesk::std::sys::pal::unix {
 
 namespace {
 
-constinit ::std::atomic<bool> SIGPIPE_POLICY_EXPLICIT{false};
+constinit core::sync::atomic::Atomic<bool> SIGPIPE_POLICY_EXPLICIT{false};
 
 // Reopens a closed standard descriptor. open64 and dup return the lowest free
 // descriptor and descriptors are handled in ascending order, so each closed one

@@ -36,7 +36,7 @@ class Mutex {
       // Nobody else can run: a plain store takes it. (The fence only keeps
       // the compiler from moving the guarded accesses above the store.)
       futex_.store(LOCKED, ::std::memory_order_relaxed);
-      ::std::atomic_signal_fence(::std::memory_order_seq_cst);
+      core::sync::atomic::compiler_fence(::std::memory_order_seq_cst);
     } else {
       u32 expected = UNLOCKED;
       if (!futex_.compare_exchange_strong(expected, LOCKED, ::std::memory_order_acquire,
@@ -51,7 +51,7 @@ class Mutex {
     // Asked again, not remembered from lock(): a thread created while the
     // lock was held may be sleeping on it now.
     if (pal::unix::is_single_threaded()) {
-      ::std::atomic_signal_fence(::std::memory_order_seq_cst);
+      core::sync::atomic::compiler_fence(::std::memory_order_seq_cst);
       futex_.store(UNLOCKED, ::std::memory_order_relaxed);
       return;
     }

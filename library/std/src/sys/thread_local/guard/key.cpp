@@ -2,7 +2,7 @@
 
 #include <pthread.h>
 
-#include <atomic>
+#include "core/src/sync/atomic.h"
 
 #include "std/src/rt/fatal.h"
 #include "std/src/sys/thread_local/destructors/list.h"
@@ -14,7 +14,7 @@ namespace {
 
 // The process-wide key; 0 until created (key 0 is never kept, so that 0 can
 // mean "none").
-constinit ::std::atomic<usize> TLS_DTOR_KEY{0};
+constinit core::sync::atomic::Atomic<usize> TLS_DTOR_KEY{0};
 
 pthread_key_t create_key() {
   pthread_key_t key;
