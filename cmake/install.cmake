@@ -8,13 +8,16 @@ include(CMakePackageConfigHelpers)
 # Code that includes the headers and links the shared object is built as the
 # library is: for 32-bit x86 with SSE2 arithmetic, as C++20, with 64-bit file
 # offsets and time. A consumer's targets that link vesk::vesk_std get all of
-# it, so a project configured for x86-64 builds them for 32-bit x86.
+# it, so a project configured for x86-64 builds them for 32-bit x86. In this
+# tree the toolchain file and the top-level definitions already give every
+# target these flags; repeating them after a target's own options would
+# override its choices.
 set(VESK_CONSUMER_OPTIONS -m32 -march=i686 -msse2 -mfpmath=sse)
 set(VESK_CONSUMER_DEFINITIONS _FILE_OFFSET_BITS=64 _TIME_BITS=64)
 target_compile_features(vesk_std INTERFACE cxx_std_20)
-target_compile_options(vesk_std INTERFACE ${VESK_CONSUMER_OPTIONS})
-target_compile_definitions(vesk_std INTERFACE ${VESK_CONSUMER_DEFINITIONS})
-target_link_options(vesk_std INTERFACE -m32)
+target_compile_options(vesk_std INTERFACE "$<INSTALL_INTERFACE:${VESK_CONSUMER_OPTIONS}>")
+target_compile_definitions(vesk_std INTERFACE "$<INSTALL_INTERFACE:${VESK_CONSUMER_DEFINITIONS}>")
+target_link_options(vesk_std INTERFACE $<INSTALL_INTERFACE:-m32>)
 
 set(VESK_CMAKE_DEST ${CMAKE_INSTALL_LIBDIR}/cmake/vesk)
 set(VESK_PKGCONFIG_DEST ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -14,7 +14,7 @@ find_program(PKG_CONFIG pkg-config REQUIRED)
 macro(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
-    list(JOIN ARGV " " command)
+    string(REPLACE ";" " " command "${ARGN}")
     message(FATAL_ERROR "failed (${rc}): ${command}\n${out}\n${err}")
   endif()
 endmacro()
@@ -28,18 +28,6 @@ endfunction()
 set(no_library_path ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH)
 
 run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
-
-# Nothing under sys/ is reached from the public headers, and the raw
-# standard-error writer (hidden in the shared object) is not installed.
-file(GLOB_RECURSE internals ${prefix}/include/vesk/std/src/sys/*)
-if(internals)
-  message(FATAL_ERROR "installed headers that no public header reaches: ${internals}")
-endif()
-foreach(header vesk/fmt.h vesk/rt.h vesk/core/src/primitive.h vesk/std/src/rt/rt.h)
-  if(NOT EXISTS ${prefix}/include/${header})
-    message(FATAL_ERROR "not installed: ${header}")
-  endif()
-endforeach()
 
 run(${CMAKE_COMMAND} -S ${SRC}/consumer -B ${WORK}/plain -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_INSTALL_PREFIX=${WORK}/plain-installed)
@@ -65,6 +53,40 @@ endforeach()
 run(g++ ${cflags} -c ${SRC}/consumer/main.cpp -o ${WORK}/pc-main.o)
 run(g++ ${WORK}/pc-main.o ${libs} -o ${WORK}/pc-consumer)
 expect_run("the pkg-config consumer" ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/lib ${WORK}/pc-consumer)
+
+# The installed headers are exactly those that the compiler opens for the
+# public ones (the tree's include/vesk): none missing, no internal left over.
+get_filename_component(tree ${SRC}/../.. ABSOLUTE)
+file(GLOB_RECURSE public RELATIVE ${tree}/include ${tree}/include/vesk/*.h)
+set(unit "")
+foreach(header ${public})
+  string(APPEND unit "#include \"${header}\"\n")
+endforeach()
+file(WRITE ${WORK}/all_public.cpp "${unit}")
+run(g++ ${cflags} -MM ${WORK}/all_public.cpp)
+string(REGEX REPLACE "\\\\\n" " " deps "${out}")
+separate_arguments(deps UNIX_COMMAND "${deps}")
+list(FILTER deps INCLUDE REGEX "\\.h$")
+function(real_paths var)
+  set(paths)
+  foreach(path ${ARGN})
+    file(REAL_PATH ${path} path)
+    list(APPEND paths ${path})
+  endforeach()
+  list(REMOVE_DUPLICATES paths)
+  set(${var} ${paths} PARENT_SCOPE)
+endfunction()
+real_paths(opened ${deps})
+file(GLOB_RECURSE installed ${prefix}/include/*)
+real_paths(installed ${installed})
+set(extra ${installed})
+list(REMOVE_ITEM extra ${opened})
+set(missing ${opened})
+list(REMOVE_ITEM missing ${installed})
+if(extra OR missing)
+  message(FATAL_ERROR "installed, not reached from a public header: ${extra}\n"
+                      "reached, not installed: ${missing}")
+endif()
 
 # Every installed header, parsed as a CMake consumer's default compiler flags
 # (GNU extensions on) with the package's.
