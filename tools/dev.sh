@@ -23,7 +23,9 @@ cd "$root"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 build_packages=(g++-multilib cmake make)
-test_packages=(libgtest-dev:i386 libc6-dbg:i386)
+# The install test builds consumers through pkg-config and reads the installed
+# headers' declarations with libclang.
+test_packages=(libgtest-dev:i386 libc6-dbg:i386 pkg-config python3 libclang1-14 libclang-common-14-dev)
 sanitize_packages=(lib32asan8 lib32ubsan1)
 format_packages=(clang-format)
 fuzz_packages=(clang-14 libclang-rt-14-dev)

@@ -1,7 +1,16 @@
+#include <time.h>
 #include <unistd.h>
 
 #include "vesk/fmt.h"
 #include "vesk/rt.h"
+
+// What the package's usage requirements must have brought.
+static_assert(__cplusplus >= 202002L, "C++20");
+static_assert(sizeof(void*) == 4, "32-bit x86");
+static_assert(sizeof(off_t) == 8 && sizeof(time_t) == 8, "64-bit file offsets and time");
+#if !defined(__SSE2_MATH__) || defined(__x86_64__)
+#error "i686 with SSE2 arithmetic"
+#endif
 
 int main(int argc, char** argv) {
   return vesk::rt::start(

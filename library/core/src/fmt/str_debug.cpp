@@ -3,6 +3,7 @@
 // need no escape are written with one write_str each.
 #include "core/src/fmt/str_debug.h"
 #include "core/src/char/escape.h"
+#include "core/src/fmt/escaped_run.h"
 #include "core/src/fmt/str_debug_sse2.h"
 #include "core/src/str/validations.h"
 

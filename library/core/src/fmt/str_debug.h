@@ -1,14 +1,9 @@
-// Debug of text and the shared writer of escaped runs.
+// Debug of text.
 #pragma once
 
-#include "core/src/char/escape.h"
 #include "core/src/fmt/traits.h"
 
 namespace vesk::core::fmt {
-
-// Writes a text with the debug escapes of `config`, unescaped runs in one
-// write_str each, without quotes.
-Result write_escaped_run(Formatter& f, Str text, char_::EscapeDebugExtConfig config);
 
 // "..." with the debug escapes.
 template <>

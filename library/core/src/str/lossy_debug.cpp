@@ -1,3 +1,4 @@
+#include "core/src/fmt/escaped_run.h"
 #include "core/src/fmt/str_debug.h"
 #include "core/src/str/lossy.h"
 

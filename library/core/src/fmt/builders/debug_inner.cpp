@@ -1,4 +1,4 @@
-#include "core/src/fmt/builders/debug_inner.h"
+#include "core/src/fmt/builders/debug_inner_ops.h"
 
 #include "core/src/fmt/builders/pad_adapter.h"
 
@@ -21,17 +21,20 @@ Result write_entry(Formatter& f, bool has_fields, DynDebug value) {
 
 }  // namespace
 
-void DebugInner::entry(DynDebug value) {
-  if (!is_err(result)) result = write_entry(*fmt, has_fields, value);
-  has_fields = true;
+void entry(DebugInner& inner, DynDebug value) {
+  if (!is_err(inner.result)) inner.result = write_entry(*inner.fmt, inner.has_fields, value);
+  inner.has_fields = true;
 }
 
-Result DebugInner::finish(char close) {
-  if (!is_err(result)) result = fmt->write_str(Str(&close, 1));
-  return result;
+Result finish(DebugInner& inner, char close) {
+  if (!is_err(inner.result)) inner.result = inner.fmt->write_str(Str(&close, 1));
+  return inner.result;
 }
 
-Result DebugInner::finish_non_exhaustive(char close) {
+Result finish_non_exhaustive(DebugInner& inner, char close) {
+  Formatter* fmt = inner.fmt;
+  bool has_fields = inner.has_fields;
+  Result& result = inner.result;
   if (is_err(result)) return result;
   // ", ..]": the compact end after entries; "..]" without entries.
   const char tail[5] = {',', ' ', '.', '.', close};

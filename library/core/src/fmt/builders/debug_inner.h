@@ -1,5 +1,7 @@
-// The part that lists and sets share: entries separated by ", " (compact) or
-// one indented `entry,` line each (pretty), with a sticky result.
+// The state that lists and sets share: entries separated by ", " (compact) or
+// one indented `entry,` line each (pretty), with a sticky result. The public
+// builders hold one; the code that writes entries is the library's own
+// (debug_inner_ops.h), so that installed headers declare none of it.
 #pragma once
 
 #include "core/src/fmt/debug_dyn.h"
@@ -14,11 +16,6 @@ struct DebugInner {
 
   // Writes `open` and starts with no entries.
   static DebugInner start(Formatter& f, Str open) { return DebugInner{&f, f.write_str(open), false}; }
-
-  void entry(DynDebug value);
-  // `close` is the one-byte closing bracket.
-  Result finish(char close);
-  Result finish_non_exhaustive(char close);
 };
 
 }  // namespace vesk::core::fmt::builders::detail

@@ -1,15 +1,17 @@
 #include "core/src/fmt/builders/debug_set.h"
 
+#include "core/src/fmt/builders/debug_inner_ops.h"
+
 namespace vesk::core::fmt::builders {
 
 DebugSet& DebugSet::entry(DynDebug value) {
-  inner_.entry(value);
+  detail::entry(inner_, value);
   return *this;
 }
 
-Result DebugSet::finish() { return inner_.finish('}'); }
+Result DebugSet::finish() { return detail::finish(inner_, '}'); }
 
-Result DebugSet::finish_non_exhaustive() { return inner_.finish_non_exhaustive('}'); }
+Result DebugSet::finish_non_exhaustive() { return detail::finish_non_exhaustive(inner_, '}'); }
 
 }  // namespace vesk::core::fmt::builders
 
