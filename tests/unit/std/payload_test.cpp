@@ -3,7 +3,7 @@
 // payload is built by hand.
 #include <gtest/gtest.h>
 
-#include "std/src/rt/rt.h"
+#include "std/src/rt/drop_payload.h"
 #include "support/tracked.h"
 #include "unit/alloc/malloc_spy.h"
 

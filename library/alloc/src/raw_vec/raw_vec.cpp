@@ -1,6 +1,7 @@
 #include "alloc/src/raw_vec/raw_vec.h"
 
 #include "alloc/src/alloc/alloc.h"
+#include "alloc/src/raw_vec/amortized_growth.h"
 #include "core/src/ops/try_trait.h"
 #include "core/src/panicking/panicking.h"
 

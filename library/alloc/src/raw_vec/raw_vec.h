@@ -58,16 +58,6 @@ class VESK_EXPORT RawVecInner {
 
 static_assert(sizeof(RawVecInner) == 8);
 
-// The capacity that growth picks for room for `additional` more elements
-// beyond `len` in a buffer of capacity `cap`, with the layout of that array;
-// capacity overflow when it breaks the layout limits. Buffers that allocate
-// elsewhere than through the entry points grow by the same rule with it.
-struct Growth {
-  usize capacity;
-  Layout layout;
-};
-Result<Growth, TryReserveError> amortized_growth(usize cap, usize len, usize additional, Layout elem);
-
 // The allocator step of growth: resize the current block or allocate a new one.
 // On failure the buffer is unchanged.
 VESK_EXPORT Result<u8*, TryReserveError> finish_grow(Layout new_layout, u8* current, usize current_size);

@@ -2,6 +2,7 @@
 
 #include "std/src/io/stdio/cleanup.h"
 #include "std/src/panicking/catch_unwind.h"
+#include "std/src/rt/drop_payload.h"
 #include "std/src/rt/fatal.h"
 #include "std/src/sync/once.h"
 #include "std/src/sys/exit/exit.h"

@@ -30,10 +30,6 @@ VESK_EXPORT isize lang_start_internal(DynMain main, isize argc, const u8* const*
 // concurrent second caller waits for the first.
 VESK_EXPORT void cleanup();
 
-// Drops the payload that main's panic left: runs the value's destructor,
-// which may itself panic, and frees its block.
-void drop_payload(panic::Payload payload);
-
 // A panic escaped start-up, cleanup or the exit guard: the payload is leaked
 // and the process ends with "initialization or cleanup bug".
 [[noreturn]] VESK_EXPORT void handle_rt_panic(panic::Payload payload);

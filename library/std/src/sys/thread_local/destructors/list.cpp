@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "alloc/src/alloc/alloc.h"
+#include "alloc/src/raw_vec/amortized_growth.h"
 #include "alloc/src/raw_vec/raw_vec.h"
 #include "core/src/cell/panic.h"
 #include "std/src/rt/fatal.h"
