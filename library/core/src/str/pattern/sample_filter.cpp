@@ -35,11 +35,11 @@ class WordSet {
 
 }  // namespace
 
-Scan sample_forward(const PairFilter& filter, const u8* haystack, usize haystack_len, const u8* needle,
-                    usize n, usize from, isize& credit) {
+Scan sample_forward(const ProbeFilter& filter, const u8* haystack, usize haystack_len, const u8* needle,
+                    usize n, usize from, ScanBudget& budget) {
   const usize last = haystack_len - n;
   if (last - from + 1 < SAMPLE_MIN_WINDOWS)
-    return scan_forward(filter, haystack, haystack_len, needle, n, from, credit);
+    return scan_forward(filter, haystack, haystack_len, needle, n, from, budget);
   const WordSet set(needle, n);
   // The word at p + n - 4 lies inside every window from p to p + n - 4.
   const usize span = n - 3;
@@ -71,13 +71,13 @@ Scan sample_forward(const PairFilter& filter, const u8* haystack, usize haystack
       ++samples;
       ++hits;
     }
-    Scan s = scan_forward(filter, haystack, upper + n, needle, n, p, credit);
+    Scan s = scan_forward(filter, haystack, upper + n, needle, n, p, budget);
     if (s.end != ScanEnd::Absent) return s;
     p = upper + 1;
   }
   if (p > last) return {ScanEnd::Absent, 0};
   if (last - p + 1 < SCAN_MIN_WINDOWS) p = last + 1 - SCAN_MIN_WINDOWS;
-  return scan_forward(filter, haystack, haystack_len, needle, n, p, credit);
+  return scan_forward(filter, haystack, haystack_len, needle, n, p, budget);
 }
 
 }  // namespace vesk::core::str::pattern::detail
