@@ -220,7 +220,8 @@ TEST(Refilter, ScanStopsAtTheMissThatAsks) {
 }
 
 // Where the forward (backward) search first chooses new probes: the position
-// it goes on from (the end it goes on with).
+// it goes on from (the end it goes on with), or npos. Long needles are
+// searched by sampling first, which may skip the windows that would miss.
 size_t forward_switch(const Region& r) {
   const size_t n = r.needle.size();
   detail::ProbeFilter f = detail::choose_probes(bytes_of(r.needle), n);
@@ -229,8 +230,7 @@ size_t forward_switch(const Region& r) {
   detail::Scan s = n >= detail::SAMPLE_MIN_NEEDLE
                        ? detail::sample_forward(f, h, r.hay.size(), bytes_of(r.needle), n, 0, budget)
                        : detail::scan_forward(f, h, r.hay.size(), bytes_of(r.needle), n, 0, budget);
-  EXPECT_EQ(s.end, detail::ScanEnd::Refilter);
-  return s.position;
+  return s.end == detail::ScanEnd::Refilter ? s.position : std::string::npos;
 }
 
 size_t backward_switch(const Region& r) {
@@ -238,8 +238,7 @@ size_t backward_switch(const Region& r) {
   detail::ProbeFilter f = detail::choose_probes(bytes_of(r.needle), n);
   detail::ScanBudget budget;
   detail::Scan s = detail::scan_backward(f, bytes_of(r.hay), r.hay.size(), bytes_of(r.needle), n, budget);
-  EXPECT_EQ(s.end, detail::ScanEnd::Refilter);
-  return s.position;
+  return s.end == detail::ScanEnd::Refilter ? s.position : std::string::npos;
 }
 
 TEST(Refilter, MatchesAroundTheSwitch) {
@@ -248,22 +247,28 @@ TEST(Refilter, MatchesAroundTheSwitch) {
     for (size_t n : {8u, 16u, 32u, 64u, 128u, 300u}) {
       SCOPED_TRACE(std::string(a->name) + ", needle of " + std::to_string(n) + " bytes");
       const Region base = region_without_needle(*a, n, 12000 + 100 * n, rng);
+      const size_t fw = forward_switch(base);
+      const size_t bw = backward_switch(base);
+      if (n < detail::SAMPLE_MIN_NEEDLE) {
+        EXPECT_NE(fw, std::string::npos);
+      }
+      ASSERT_NE(bw, std::string::npos);
       {
         ExactBuffer h(base.hay), nd(base.needle);
         StrSearcher s(h.str(), nd.str());
         EXPECT_TRUE(s.next_match().is_none());
-        EXPECT_EQ(s.refilters(), 1u);
+        EXPECT_EQ(s.refilters(), fw == std::string::npos ? 0u : 1u);
         EXPECT_TRUE(s.filter_in_use());
+        StrSearcher back(h.str(), nd.str());
+        EXPECT_TRUE(back.next_match_back().is_none());
+        EXPECT_EQ(back.refilters(), 1u);
       }
-      const size_t fw = forward_switch(base);
-      const size_t bw = backward_switch(base);
-      if (HasFailure()) return;
       const size_t len = base.hay.size();
       // The needle planted at every window start from n bytes before each
       // switch to n bytes after it (a copy moves the switch a little, as it
       // changes the windows before it): the first match forward, the last
       // one backward.
-      for (size_t at = fw - std::min(fw, n + 2); at <= fw + n + 2; ++at) {
+      for (size_t at = fw - std::min(fw, n + 2); fw != std::string::npos && at <= fw + n + 2; ++at) {
         if (!is_boundary(base.hay, at) || !is_boundary(base.hay, at + n)) continue;
         std::string hay = base.hay;
         hay.replace(at, n, base.needle);
@@ -286,7 +291,9 @@ TEST(Refilter, MatchesAroundTheSwitch) {
       // Every walk, with copies right at the switches, after them, at the
       // ends; one at a time, then all at once.
       std::string all = base.hay;
-      for (size_t start : {fw, fw + 2 * n + 1, bw - n, size_t{0}, len - n}) {
+      std::vector<size_t> starts = {bw - n, 0, len - n};
+      if (fw != std::string::npos) starts.insert(starts.end(), {fw, fw + 2 * n + 1});
+      for (size_t start : starts) {
         size_t at = boundary_from(base.hay, std::min(start, len - n - 8), n);
         std::string hay = base.hay;
         hay.replace(at, n, base.needle);
@@ -305,7 +312,8 @@ TEST(Refilter, MatchesAroundTheSwitch) {
 // the next, and the searcher chooses again each time.
 TEST(Refilter, ChoosesAgainWhereTheTextChanges) {
   std::mt19937 rng(3);
-  const std::string needle = text(kDna, rng, 24) + "оеаин" + text(kDna, rng, 8);
+  const std::string needle = text(kDna, rng, 12) + "оеа" + text(kDna, rng, 8);
+  ASSERT_LT(needle.size(), detail::SAMPLE_MIN_COMMON);
   std::string hay = text(kDna, rng, 20000);
   hay += text(kCyrillic, rng, detail::REFILTER_HOLD + 10000);
   hay += text(kDna, rng, 2 * detail::REFILTER_HOLD + 10000);

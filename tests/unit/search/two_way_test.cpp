@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/src/str/pattern/probe_filter.h"
+#include "core/src/str/pattern/sample_filter.h"
 #include "core/src/str/pattern/str_searcher.h"
 #include "core/src/str/pattern/two_way.h"
 #include "search_support.h"
@@ -140,12 +141,20 @@ TEST(TwoWaySearch, LongNeedlesInLongHaystacks) {
 }
 
 // The needle planted sparsely at every offset from the sampled words (one per
-// n - 3 bytes): a step of 8n + 1 between copies visits every remainder.
+// n - 7 bytes): a step of 8n + 1 between copies visits every remainder. Over
+// four letters, a needle of 32 bytes is sampled once the probes were chosen
+// again.
 TEST(TwoWaySearch, LongNeedlesAtEverySampleOffset) {
   std::mt19937 rng(46);
-  for (size_t n : {128u, 200u}) {
-    std::string needle = random_text(rng, n, 26);
-    std::string hay = random_text(rng, 5000 + (n - 3) * (8 * n + 1) + n, 26);
+  const struct {
+    size_t n;
+    int alphabet;
+  } cases[] = {{32, 4}, {128, 26}, {200, 26}};
+  for (const auto& c : cases) {
+    const size_t n = c.n;
+    const size_t span = n - detail::SAMPLE_WORD + 1;
+    std::string needle = random_text(rng, n, c.alphabet);
+    std::string hay = random_text(rng, 5000 + span * (8 * n + 1) + n, c.alphabet);
     for (size_t at = 5000; at + n <= hay.size(); at += 8 * n + 1) hay.replace(at, n, needle);
     Walks(hay, needle).check_all();
     if (HasFailure()) return;
@@ -157,10 +166,15 @@ TEST(TwoWaySearch, LongNeedlesAtEverySampleOffset) {
 // scan of the last windows must leave no window out.
 TEST(TwoWaySearch, LongNeedleAtEveryPositionNearBothEnds) {
   std::mt19937 rng(47);
-  for (size_t n : {128u, 300u}) {
-    const size_t span = n - 3;
-    const std::string needle = random_text(rng, n, 26);
-    const std::string base = random_text(rng, 4096 + 12 * n, 26);
+  const struct {
+    size_t n;
+    int alphabet;
+  } cases[] = {{32, 4}, {64, 4}, {128, 4}, {128, 26}, {300, 26}};
+  for (const auto& c : cases) {
+    const size_t n = c.n;
+    const size_t span = n - detail::SAMPLE_WORD + 1;
+    const std::string needle = random_text(rng, n, c.alphabet);
+    const std::string base = random_text(rng, 4096 + 12 * n, c.alphabet);
     std::vector<size_t> positions;
     for (size_t p = 0; p <= 6 * span; ++p) positions.push_back(p);
     for (size_t p = base.size() - n - 6 * span; p <= base.size() - n; ++p) positions.push_back(p);

@@ -95,11 +95,10 @@ struct Scan {
 // as the run that asked for them.
 void refilter(ProbeFilter& filter, const u8* needle, usize n, const u8* bytes, usize len, ScanBudget& budget);
 
-// The leftmost window start in from..=haystack_len - n whose bytes equal the
-// needle. Needs haystack_len - n + 1 >= SCAN_MIN_WINDOWS and from <=
-// haystack_len - n.
+// The leftmost window start in from..=last (at most haystack_len - n) whose
+// bytes equal the needle. Needs at least SCAN_MIN_WINDOWS windows there.
 Scan scan_forward(const ProbeFilter& filter, const u8* haystack, usize haystack_len, const u8* needle,
-                  usize n, usize from, ScanBudget& budget);
+                  usize n, usize from, ScanBudget& budget, usize last = ~usize{0});
 // The rightmost window start in 0..=end - n whose bytes equal the needle.
 // Needs end - n + 1 >= SCAN_MIN_WINDOWS.
 Scan scan_backward(const ProbeFilter& filter, const u8* haystack, usize end, const u8* needle, usize n,

@@ -134,9 +134,8 @@ usize highest(u32 mask) { return static_cast<usize>(31 - ::std::countl_zero(mask
 
 template <usize K>
 Scan forward(const ProbeFilter& filter, const u8* haystack, usize haystack_len, const u8* needle, usize n,
-             usize from, ScanBudget& budget) {
+             usize from, usize last, ScanBudget& budget) {
   Scanner<K> s(filter, haystack, needle, n, budget);
-  const usize last = haystack_len - n;
   // Windows before `paid` have earned their credit.
   usize paid = from;
   Scan out{ScanEnd::Absent, 0};
@@ -153,7 +152,7 @@ Scan forward(const ProbeFilter& filter, const u8* haystack, usize haystack_len, 
         out = {ScanEnd::Abandoned, c + 1};
         return true;
       }
-      if (s.wants_refilter(last - c)) {
+      if (s.wants_refilter(haystack_len - n - c)) {
         out = {ScanEnd::Refilter, c + 1};
         return true;
       }
@@ -255,14 +254,15 @@ Scan backward(const ProbeFilter& filter, const u8* haystack, usize end, const u8
 }  // namespace
 
 Scan scan_forward(const ProbeFilter& filter, const u8* haystack, usize haystack_len, const u8* needle,
-                  usize n, usize from, ScanBudget& budget) {
+                  usize n, usize from, ScanBudget& budget, usize last) {
+  if (last > haystack_len - n) last = haystack_len - n;
   switch (filter.count) {
     case 2:
-      return forward<2>(filter, haystack, haystack_len, needle, n, from, budget);
+      return forward<2>(filter, haystack, haystack_len, needle, n, from, last, budget);
     case 3:
-      return forward<3>(filter, haystack, haystack_len, needle, n, from, budget);
+      return forward<3>(filter, haystack, haystack_len, needle, n, from, last, budget);
     default:
-      return forward<4>(filter, haystack, haystack_len, needle, n, from, budget);
+      return forward<4>(filter, haystack, haystack_len, needle, n, from, last, budget);
   }
 }
 

@@ -117,9 +117,10 @@ Option<Span> StrSearcher::next_match() {
   }
   usize at = from;
   while (budget_.credit >= 0 && len - at - n + 1 >= detail::SCAN_MIN_WINDOWS) {
-    detail::Scan scan = n >= detail::SAMPLE_MIN_NEEDLE
-                            ? detail::sample_forward(filter_, h, len, nd, n, at, budget_)
-                            : detail::scan_forward(filter_, h, len, nd, n, at, budget_);
+    const bool sample =
+        n >= detail::SAMPLE_MIN_NEEDLE || (n >= detail::SAMPLE_MIN_COMMON && budget_.refilters > 0);
+    detail::Scan scan = sample ? detail::sample_forward(filter_, h, len, nd, n, at, budget_)
+                               : detail::scan_forward(filter_, h, len, nd, n, at, budget_);
     if (scan.end == detail::ScanEnd::Found) {
       two_way_.restart_at(scan.position + n);
       return Span{scan.position, scan.position + n};
