@@ -49,7 +49,7 @@ inline constexpr isize SCAN_CREDIT_START = 4096;
 inline constexpr isize SCAN_CREDIT_MAX = isize{1} << 28;
 // The misses seen are judged in runs of REFILTER_MISSES: a run spread over
 // fewer than REFILTER_MISSES * REFILTER_RATE windows asks for new probes.
-inline constexpr usize REFILTER_MISSES = 16;
+inline constexpr usize REFILTER_MISSES = 32;
 inline constexpr usize REFILTER_RATE = 128;
 // New probes are chosen from the counts of up to REFILTER_BYTES haystack
 // bytes, and only while at least that many windows are left to scan.
