@@ -157,7 +157,11 @@ void refilter(ProbeFilter& filter, const u8* needle, usize n, const u8* bytes, u
     expected *= counts.count[next.byte[k]] + 1;
     scale *= counts.total;
   }
-  if (next.count >= 2 && expected * budget.windows * 2 <= budget.misses * scale) filter = next;
+  // A scan asks with fewer windows than this; the bound keeps the products
+  // within 64 bits.
+  const u64 windows =
+      budget.windows < REFILTER_MISSES * REFILTER_RATE ? budget.windows : REFILTER_MISSES * REFILTER_RATE;
+  if (next.count >= 2 && expected * windows * 2 <= budget.misses * scale) filter = next;
   budget.hold = REFILTER_HOLD << budget.refilters;
   ++budget.refilters;
   budget.windows = 0;

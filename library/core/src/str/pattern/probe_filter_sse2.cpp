@@ -73,7 +73,7 @@ class Scanner {
 
   // After a miss: whether the run of misses is complete and asks for new
   // probes, with `left` windows still to scan. A complete run that does not
-  // starts the next one.
+  // ask starts the next one.
   bool wants_refilter(usize left) {
     if (budget_.misses < REFILTER_MISSES) return false;
     if (budget_.windows < REFILTER_MISSES * REFILTER_RATE && budget_.hold == 0 &&
