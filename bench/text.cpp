@@ -1,7 +1,9 @@
 // Text: UTF-8 validation, lossy conversion, UTF-16 conversion, character
 // counting, byte search and substring search over 1 MiB buffers (one
 // operation is one pass over the buffer, so GB/s = 1.048576 / (ns/op)), and
-// byte search over 35-byte lines.
+// byte search over 35-byte lines. Substring search runs both on word text
+// whose needles hold a byte the text lacks and on haystacks where every byte
+// of the needle is common (DNA-like text, Cyrillic and Greek prose).
 //
 // Peers: glibc (memchr, memrchr, memmem, mbstowcs(NULL, s, 0) in the C.UTF-8
 // locale for validation, iconv for UTF-16) and plain byte loops.
