@@ -1,7 +1,9 @@
 // Text: UTF-8 validation, lossy conversion, UTF-16 conversion, character
 // counting, byte search and substring search over 1 MiB buffers (one
 // operation is one pass over the buffer, so GB/s = 1.048576 / (ns/op)), and
-// byte search over 35-byte lines.
+// byte search over 35-byte lines. Substring search runs both on word text
+// whose needles hold a byte the text lacks and on haystacks where every byte
+// of the needle is common (DNA-like text, Cyrillic and Greek prose).
 //
 // Peers: glibc (memchr, memrchr, memmem, mbstowcs(NULL, s, 0) in the C.UTF-8
 // locale for validation, iconv for UTF-16) and plain byte loops.
@@ -11,7 +13,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,12 +226,10 @@ void byte_search_cases() {
       });
 }
 
-// The needle occurs once, at the end of the haystack; its prefixes occur often.
-void substring_case(const char* name, std::size_t needle_len) {
-  auto hay = std::make_shared<std::string>(ascii_text());
-  auto needle = std::make_shared<std::string>(hay->substr(hay->size() / 2, needle_len));
-  (*needle)[needle_len - 1] = '#';
-  hay->replace(hay->size() - needle_len, needle_len, *needle);
+// One substring search in a whole haystack: the start of the first match, or
+// "none".
+void substring_search(const std::string& name, std::shared_ptr<std::string> hay,
+                      std::shared_ptr<std::string> needle) {
   Case<int>(
       name, [](Rng&) { return 0; }, 1)
       .ours("vesk::StrSearcher",
@@ -241,21 +244,218 @@ void substring_case(const char* name, std::size_t needle_len) {
       });
 }
 
+// The needle occurs once, at the end of the haystack; its prefixes occur often.
+void substring_case(const char* name, std::size_t needle_len) {
+  auto hay = std::make_shared<std::string>(ascii_text());
+  auto needle = std::make_shared<std::string>(hay->substr(hay->size() / 2, needle_len));
+  (*needle)[needle_len - 1] = '#';
+  hay->replace(hay->size() - needle_len, needle_len, *needle);
+  substring_search(name, hay, needle);
+}
+
 void periodic_case() {
-  auto hay = std::make_shared<std::string>(kMiB, 'a');
-  auto needle = std::make_shared<std::string>(std::string(31, 'a') + "b");
-  Case<int>(
-      "substring_periodic", [](Rng&) { return 0; }, 1)
-      .ours("vesk::StrSearcher",
-            [hay, needle](int) {
-              vesk::core::str::pattern::StrSearcher s(vesk::Str(hay->data(), hay->size()),
-                                                      vesk::Str(needle->data(), needle->size()));
-              auto m = s.next_match();
-              return m.is_some() ? std::to_string(m.value().start) : std::string("none");
-            })
-      .peer("glibc memmem", [hay, needle](int) {
-        return position(hay->data(), memmem(hay->data(), hay->size(), needle->data(), needle->size()));
-      });
+  substring_search("substring_periodic", std::make_shared<std::string>(kMiB, 'a'),
+                   std::make_shared<std::string>(std::string(31, 'a') + "b"));
+}
+
+// Haystacks where every byte of a needle taken from them is common: DNA-like
+// text and two alphabetic scripts. `letters` are the characters that the
+// needles' edits swap.
+struct CommonBytes {
+  const char* name;
+  std::string text;
+  std::vector<std::string> letters;
+};
+
+// Picks one of `weights.size()` items with the given weights.
+class Weighted {
+ public:
+  explicit Weighted(const std::vector<double>& weights) {
+    double sum = 0;
+    for (double w : weights) cumulative_.push_back(sum += w);
+  }
+  std::size_t pick(Rng& rng) const {
+    double x = static_cast<double>(rng.next() >> 11) * 0x1p-53 * cumulative_.back();
+    auto at = std::upper_bound(cumulative_.begin(), cumulative_.end(), x);
+    return std::min(static_cast<std::size_t>(at - cumulative_.begin()), cumulative_.size() - 1);
+  }
+
+ private:
+  std::vector<double> cumulative_;
+};
+
+const std::vector<std::string> kBases = {"A", "C", "G", "T"};
+
+std::string random_bases(Rng& rng, std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += "ACGT"[rng.between(0, 3)];
+  return s;
+}
+
+// Uniformly random bases.
+std::string dna_random() {
+  Rng rng(11);
+  return random_bases(rng, kMiB);
+}
+
+// Random stretches between copies of a few dozen repeated elements (each copy
+// with about 3% of its bases changed, some cut short) and short tandem repeats
+// (a unit of 1 to 6 bases repeated over 20 to 200 bases), as in genomes.
+std::string dna_with_repeats() {
+  Rng rng(12);
+  std::vector<std::string> families;
+  for (int i = 0; i < 32; ++i) families.push_back(random_bases(rng, rng.between(200, 2000)));
+  std::string s;
+  while (s.size() < kMiB) {
+    s += random_bases(rng, rng.between(100, 3000));
+    std::uint64_t kind = rng.between(0, 99);
+    if (kind < 60) {
+      const std::string& f = families[rng.between(0, families.size() - 1)];
+      std::size_t from = rng.coin() ? 0 : rng.between(0, f.size() / 2);
+      for (std::size_t i = from; i < f.size(); ++i)
+        s += rng.between(0, 99) < 3 ? "ACGT"[rng.between(0, 3)] : f[i];
+    } else {
+      std::string unit = random_bases(rng, rng.between(1, 6));
+      std::size_t len = rng.between(20, 200);
+      for (std::size_t i = 0; i < len; ++i) s += unit[i % unit.size()];
+    }
+  }
+  s.resize(kMiB);
+  return s;
+}
+
+// Prose-like text in one script: words built from the script's letters at
+// their usual frequencies, drawn from a vocabulary by a Zipf law, in sentences
+// with capitals, commas and line breaks.
+std::string script_text(std::uint64_t seed, const std::vector<std::string>& lower,
+                        const std::vector<std::string>& upper, const std::vector<double>& frequency) {
+  Rng rng(seed);
+  const Weighted letter(frequency);
+  const Weighted length({4, 9, 10, 11, 11, 11, 10, 9, 8, 6, 4, 3, 2, 1, 1});
+  std::vector<std::vector<std::size_t>> vocabulary(4000);
+  for (auto& word : vocabulary)
+    for (std::size_t k = length.pick(rng) + 1; k > 0; --k) word.push_back(letter.pick(rng));
+  // The most frequent words are the short ones.
+  std::stable_sort(vocabulary.begin(), vocabulary.begin() + 60,
+                   [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  std::vector<double> zipf;
+  for (std::size_t i = 0; i < vocabulary.size(); ++i) zipf.push_back(1.0 / static_cast<double>(i + 1));
+  const Weighted word(zipf);
+  std::string s;
+  while (s.size() < kMiB) {
+    std::size_t words = rng.between(4, 20);
+    for (std::size_t w = 0; w < words; ++w) {
+      const auto& letters = vocabulary[word.pick(rng)];
+      for (std::size_t i = 0; i < letters.size(); ++i) s += (w == 0 && i == 0 ? upper : lower)[letters[i]];
+      if (w + 1 == words) {
+        s += rng.between(0, 9) == 0 ? "?" : ".";
+        s += rng.between(0, 5) == 0 ? "\n" : " ";
+      } else {
+        s += rng.between(0, 7) == 0 ? ", " : " ";
+      }
+    }
+  }
+  std::size_t n = kMiB;
+  while ((static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  s.resize(n);
+  return s;
+}
+
+std::vector<std::string> letters_of(const char* utf8) {
+  std::vector<std::string> out;
+  for (const char* p = utf8; *p != 0;) {
+    std::size_t w = (static_cast<unsigned char>(*p) & 0xE0) == 0xC0 ? 2 : 1;
+    out.emplace_back(p, w);
+    p += w;
+  }
+  return out;
+}
+
+// Russian letter frequencies (percent).
+std::string cyrillic_text() {
+  return script_text(
+      13, letters_of("оеаинтсрвлкмдпуяыьгзбчйхжшюцщэфъё"), letters_of("ОЕАИНТСРВЛКМДПУЯЫЬГЗБЧЙХЖШЮЦЩЭФЪЁ"),
+      {10.97, 8.45, 8.01, 7.35, 6.70, 6.26, 5.47, 4.73, 4.54, 4.40, 3.49, 3.21, 2.98, 2.81, 2.62, 2.01, 1.90,
+       1.74,  1.70, 1.65, 1.59, 1.44, 1.21, 0.97, 0.94, 0.73, 0.64, 0.48, 0.36, 0.32, 0.26, 0.04, 0.04});
+}
+
+// Greek letter frequencies (percent), accented vowels and the final sigma
+// among them (so it also occurs inside words).
+std::string greek_text() {
+  return script_text(14, letters_of("αοιετνσηυρπκμλωδγχθφβξζψάέίόήύώς"),
+                     letters_of("ΑΟΙΕΤΝΣΗΥΡΠΚΜΛΩΔΓΧΘΦΒΞΖΨΆΈΊΌΉΎΏΣ"),
+                     {12.0, 9.8, 8.0, 8.0, 7.9, 6.5, 5.5, 4.5, 4.0, 4.5, 4.0, 4.0, 3.3, 3.0, 2.0, 1.8,
+                      1.8,  1.2, 1.2, 0.8, 0.6, 0.4, 0.4, 0.2, 1.5, 1.3, 1.3, 1.2, 0.9, 0.8, 0.5, 2.5});
+}
+
+bool boundary_at(const std::string& s, std::size_t i) {
+  return i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+}
+
+// Replaces the first of `letters` that starts at or after `from` and ends by
+// `to` (or failing that, the first one from `lo`) with another letter of the
+// same length.
+void change_letter(std::string& s, std::size_t lo, std::size_t from, std::size_t to,
+                   const std::vector<std::string>& letters, Rng& rng) {
+  for (std::size_t start : {from, lo}) {
+    for (std::size_t i = start; i < to; ++i) {
+      for (std::size_t k = 0; k < letters.size(); ++k) {
+        const std::string& l = letters[k];
+        if (i + l.size() > to || s.compare(i, l.size(), l) != 0) continue;
+        std::size_t other = (k + 1 + rng.between(0, letters.size() - 2)) % letters.size();
+        while (letters[other].size() != l.size()) other = (other + 1) % letters.size();
+        s.replace(i, l.size(), letters[other]);
+        return;
+      }
+    }
+  }
+  std::fprintf(stderr, "no letter to change in bytes %zu..%zu\n", lo, to);
+  std::abort();
+}
+
+// A needle of n bytes cut from the haystack at character boundaries, either
+// changed in one letter and then removed from the haystack (absent), or
+// removed from the haystack and put back once, 1 KiB before its end (found).
+void common_bytes_case(const CommonBytes& kind, std::size_t n, bool found) {
+  Rng rng(n * 2 + found);
+  auto hay = std::make_shared<std::string>(kind.text);
+  std::size_t p = rng.between(hay->size() / 4, hay->size() / 2);
+  while (!boundary_at(*hay, p) || !boundary_at(*hay, p + n)) ++p;
+  auto needle = std::make_shared<std::string>(hay->substr(p, n));
+  if (!found) change_letter(*needle, 0, n / 2, n, kind.letters, rng);
+  std::size_t end = hay->size();
+  if (found) {
+    end = hay->size() - n - 1024;
+    while (!boundary_at(*hay, end) || !boundary_at(*hay, end + n)) ++end;
+    hay->replace(end, n, *needle);
+  }
+  // Edit every other occurrence starting before `end` where it does not
+  // overlap the planted one; an edit may create a new occurrence nearby.
+  for (std::size_t from = 0;;) {
+    std::size_t limit = std::min(end + n - 1, hay->size());
+    const void* hit = memmem(hay->data() + from, limit - from, needle->data(), n);
+    if (hit == nullptr) break;
+    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - hay->data());
+    if (at >= end) break;
+    std::size_t to = std::min(at + n, end);
+    change_letter(*hay, at, at + (to - at) / 2, to, kind.letters, rng);
+    from = at > n ? at - n : 0;
+  }
+  substring_search(
+      std::string("substring_") + kind.name + "_" + std::to_string(n) + (found ? "_found" : "_absent"), hay,
+      needle);
+}
+
+void common_bytes_cases() {
+  const CommonBytes kinds[] = {
+      {"dna", dna_random(), kBases},
+      {"dnarep", dna_with_repeats(), kBases},
+      {"cyrillic", cyrillic_text(), letters_of("оеаинтсрвлкмдпуяыьгзбчйхжшюцщэфъё")},
+      {"greek", greek_text(), letters_of("αοιετνσηυρπκμλωδγχθφβξζψάέίόήύώς")},
+  };
+  for (const CommonBytes& kind : kinds)
+    for (std::size_t n : {8, 16, 32, 64, 128, 300})
+      for (bool found : {true, false}) common_bytes_case(kind, n, found);
 }
 
 }  // namespace
@@ -277,6 +477,7 @@ void register_cases() {
   substring_case("substring_64", 64);
   substring_case("substring_300", 300);
   periodic_case();
+  common_bytes_cases();
 }
 
 }  // namespace vesk_bench

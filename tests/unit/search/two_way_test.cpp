@@ -1,4 +1,4 @@
-// The two-way searcher and its pair filter against naive search: random
+// The two-way searcher and its probe filter against naive search: random
 // haystacks and needles over small alphabets (periodic and not), every way of
 // walking them (steps and matches, forward and backward, mixed), and inputs
 // built to make the filter give up.
@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/src/str/pattern/pair_filter.h"
+#include "core/src/str/pattern/probe_filter.h"
+#include "core/src/str/pattern/sample_filter.h"
 #include "core/src/str/pattern/str_searcher.h"
 #include "core/src/str/pattern/two_way.h"
 #include "search_support.h"
+#include "walks.h"
 
 namespace vesk_test {
 namespace {
@@ -70,148 +72,6 @@ TEST(TwoWayPreprocessing, InvariantsOnRandomNeedles) {
   }
 }
 
-// All the ways of walking one haystack agree with the naive search.
-class Walks {
- public:
-  Walks(const std::string& hay, const std::string& needle) : hay_(hay), needle_(needle) {}
-
-  void check_all() {
-    SCOPED_TRACE("haystack '" + hay_ + "', needle '" + needle_ + "'");
-    const Matches fw = naive_forward(hay_, needle_);
-    const Matches bw = naive_backward(hay_, needle_);
-    EXPECT_EQ(forward_matches(), fw);
-    EXPECT_EQ(backward_matches(), bw);
-    EXPECT_EQ(forward_steps(), fw);
-    EXPECT_EQ(backward_steps(), bw);
-    EXPECT_EQ(mixed_forward(), fw);
-    EXPECT_EQ(mixed_backward(), bw);
-  }
-
- private:
-  // next_match until none.
-  Matches forward_matches() {
-    ExactBuffer h(hay_), n(needle_);
-    StrSearcher s(h.str(), n.str());
-    Matches out;
-    for (;;) {
-      auto m = s.next_match();
-      if (m.is_none()) break;
-      out.emplace_back(m.value().start, m.value().end);
-    }
-    EXPECT_TRUE(s.next_match().is_none());
-    return out;
-  }
-
-  Matches backward_matches() {
-    ExactBuffer h(hay_), n(needle_);
-    StrSearcher s(h.str(), n.str());
-    Matches out;
-    for (;;) {
-      auto m = s.next_match_back();
-      if (m.is_none()) break;
-      out.emplace_back(m.value().start, m.value().end);
-    }
-    EXPECT_TRUE(s.next_match_back().is_none());
-    return out;
-  }
-
-  // next until Done: the steps tile the haystack from 0 to its end on
-  // character boundaries, and no reject is empty.
-  Matches forward_steps() {
-    ExactBuffer h(hay_), n(needle_);
-    StrSearcher s(h.str(), n.str());
-    Matches out;
-    size_t at = 0;
-    for (;;) {
-      Step st = step_of(s.next());
-      if (st.kind == 'D') break;
-      EXPECT_EQ(st.a, at) << st;
-      EXPECT_TRUE(is_boundary(hay_, st.a) && is_boundary(hay_, st.b)) << st;
-      EXPECT_LE(st.a, st.b) << st;
-      if (st.kind == 'R')
-        EXPECT_LT(st.a, st.b) << st;
-      else
-        out.emplace_back(st.a, st.b);
-      at = st.b;
-      if (out.size() > hay_.size() + 2) break;
-    }
-    EXPECT_EQ(at, hay_.size());
-    EXPECT_EQ(step_of(s.next()), (Step{'D', 0, 0}));
-    return out;
-  }
-
-  Matches backward_steps() {
-    ExactBuffer h(hay_), n(needle_);
-    StrSearcher s(h.str(), n.str());
-    Matches out;
-    size_t at = hay_.size();
-    for (;;) {
-      Step st = step_of(s.next_back());
-      if (st.kind == 'D') break;
-      EXPECT_EQ(st.b, at) << st;
-      EXPECT_TRUE(is_boundary(hay_, st.a) && is_boundary(hay_, st.b)) << st;
-      if (st.kind == 'M') out.emplace_back(st.a, st.b);
-      at = st.a;
-      if (out.size() > hay_.size() + 2) break;
-    }
-    EXPECT_EQ(at, 0u);
-    return out;
-  }
-
-  // Steps, matches and rejects interleaved at random.
-  Matches mixed_forward() {
-    ExactBuffer h(hay_), n(needle_);
-    StrSearcher s(h.str(), n.str());
-    std::mt19937 rng(static_cast<unsigned>(hay_.size() * 31 + needle_.size()));
-    Matches out;
-    for (size_t guard = 0; guard < 4 * hay_.size() + 8; ++guard) {
-      int how = static_cast<int>(rng() % 3);
-      if (how == 0) {
-        Step st = step_of(s.next());
-        if (st.kind == 'D') break;
-        if (st.kind == 'M') out.emplace_back(st.a, st.b);
-      } else if (how == 1) {
-        auto m = s.next_match();
-        if (m.is_none()) break;
-        out.emplace_back(m.value().start, m.value().end);
-      } else {
-        // A reject skips the matches before it; note them through a copy.
-        StrSearcher probe = s;
-        auto r = s.next_reject();
-        for (;;) {
-          auto m = probe.next_match();
-          if (m.is_none() || (r.is_some() && m.value().end > r.value().start)) break;
-          out.emplace_back(m.value().start, m.value().end);
-        }
-        if (r.is_none()) break;
-      }
-    }
-    return out;
-  }
-
-  Matches mixed_backward() {
-    ExactBuffer h(hay_), n(needle_);
-    StrSearcher s(h.str(), n.str());
-    std::mt19937 rng(static_cast<unsigned>(hay_.size() * 17 + needle_.size()));
-    Matches out;
-    for (size_t guard = 0; guard < 4 * hay_.size() + 8; ++guard) {
-      if (rng() % 2 == 0) {
-        Step st = step_of(s.next_back());
-        if (st.kind == 'D') break;
-        if (st.kind == 'M') out.emplace_back(st.a, st.b);
-      } else {
-        auto m = s.next_match_back();
-        if (m.is_none()) break;
-        out.emplace_back(m.value().start, m.value().end);
-      }
-    }
-    return out;
-  }
-
-  std::string hay_;
-  std::string needle_;
-};
-
 std::string random_text(std::mt19937& rng, size_t len, int alphabet) {
   std::string s;
   for (size_t i = 0; i < len; ++i) s += static_cast<char>('a' + rng() % alphabet);
@@ -242,7 +102,7 @@ TEST(TwoWaySearch, RandomSmallAlphabets) {
   }
 }
 
-// Haystacks long enough for the pair filter's blocks, with a needle planted
+// Haystacks long enough for the probe filter's blocks, with a needle planted
 // several times, near both ends and overlapping.
 TEST(TwoWaySearch, LongHaystacksThroughTheFilter) {
   std::mt19937 rng(43);
@@ -281,12 +141,20 @@ TEST(TwoWaySearch, LongNeedlesInLongHaystacks) {
 }
 
 // The needle planted sparsely at every offset from the sampled words (one per
-// n - 3 bytes): a step of 8n + 1 between copies visits every remainder.
+// n - 7 bytes): a step of 8n + 1 between copies visits every remainder. Over
+// four letters, a needle of 32 bytes is sampled once the probes were chosen
+// again.
 TEST(TwoWaySearch, LongNeedlesAtEverySampleOffset) {
   std::mt19937 rng(46);
-  for (size_t n : {128u, 200u}) {
-    std::string needle = random_text(rng, n, 26);
-    std::string hay = random_text(rng, 5000 + (n - 3) * (8 * n + 1) + n, 26);
+  const struct {
+    size_t n;
+    int alphabet;
+  } cases[] = {{32, 4}, {128, 26}, {200, 26}};
+  for (const auto& c : cases) {
+    const size_t n = c.n;
+    const size_t span = n - detail::SAMPLE_WORD + 1;
+    std::string needle = random_text(rng, n, c.alphabet);
+    std::string hay = random_text(rng, 5000 + span * (8 * n + 1) + n, c.alphabet);
     for (size_t at = 5000; at + n <= hay.size(); at += 8 * n + 1) hay.replace(at, n, needle);
     Walks(hay, needle).check_all();
     if (HasFailure()) return;
@@ -298,10 +166,15 @@ TEST(TwoWaySearch, LongNeedlesAtEverySampleOffset) {
 // scan of the last windows must leave no window out.
 TEST(TwoWaySearch, LongNeedleAtEveryPositionNearBothEnds) {
   std::mt19937 rng(47);
-  for (size_t n : {128u, 300u}) {
-    const size_t span = n - 3;
-    const std::string needle = random_text(rng, n, 26);
-    const std::string base = random_text(rng, 4096 + 12 * n, 26);
+  const struct {
+    size_t n;
+    int alphabet;
+  } cases[] = {{32, 4}, {64, 4}, {128, 4}, {128, 26}, {300, 26}};
+  for (const auto& c : cases) {
+    const size_t n = c.n;
+    const size_t span = n - detail::SAMPLE_WORD + 1;
+    const std::string needle = random_text(rng, n, c.alphabet);
+    const std::string base = random_text(rng, 4096 + 12 * n, c.alphabet);
     std::vector<size_t> positions;
     for (size_t p = 0; p <= 6 * span; ++p) positions.push_back(p);
     for (size_t p = base.size() - n - 6 * span; p <= base.size() - n; ++p) positions.push_back(p);
@@ -360,7 +233,7 @@ TEST(TwoWaySearch, MultiByteCharacters) {
 // Every window passes the filter (the needle's rare bytes alternate in the
 // haystack) but fails at the end: the filter gives up and two-way finishes
 // the search, with the same result.
-TEST(PairFilter, GivesUpOnRepeatedFalseHits) {
+TEST(ProbeFilter, GivesUpOnRepeatedFalseHits) {
   std::string needle;
   for (int i = 0; i < 10; ++i) needle += "xb";
   needle += "xc";
@@ -384,7 +257,7 @@ TEST(PairFilter, GivesUpOnRepeatedFalseHits) {
   EXPECT_FALSE(back.filter_in_use());
 }
 
-TEST(PairFilter, KeepsGoingOnOrdinaryText) {
+TEST(ProbeFilter, KeepsGoingOnOrdinaryText) {
   std::string hay;
   std::mt19937 rng(5);
   while (hay.size() < 20000) hay += "the quick brown fox jumps over the lazy dog "[rng() % 44];
@@ -401,48 +274,51 @@ TEST(PairFilter, KeepsGoingOnOrdinaryText) {
 
 // The scans themselves: with no credit, the first miss ends the scan where the
 // two-way search must go on.
-TEST(PairFilter, ScanStopsAtFirstMissWithoutCredit) {
+TEST(ProbeFilter, ScanStopsAtFirstMissWithoutCredit) {
   // The filter looks at the x and the b: "xb" passes it, "xc" matches.
   const std::string needle = "xbxc";
   std::string hay = "aa";
   for (int i = 0; i < 16; ++i) hay += "xb";
   hay += "xc";
   ExactBuffer h(hay), n(needle);
-  detail::PairFilter f = detail::choose_pair(n.data(), n.size());
-  ASSERT_EQ(f.byte1, 'x');
-  ASSERT_EQ(f.byte2, 'b');
+  detail::ProbeFilter f = detail::choose_probes(n.data(), n.size());
+  ASSERT_EQ(f.count, 2);
+  ASSERT_EQ(f.byte[0], 'x');
+  ASSERT_EQ(f.byte[1], 'b');
 
-  vesk::isize credit = 0;
-  detail::Scan fw = detail::scan_forward(f, h.data(), h.size(), n.data(), n.size(), 0, credit);
+  detail::ScanBudget budget;
+  budget.credit = 0;
+  detail::Scan fw = detail::scan_forward(f, h.data(), h.size(), n.data(), n.size(), 0, budget);
   EXPECT_EQ(fw.end, detail::ScanEnd::Abandoned);
   EXPECT_EQ(fw.position, 3u) << "the miss at 2 was checked";
-  EXPECT_LT(credit, 0);
+  EXPECT_LT(budget.credit, 0);
 
-  credit = detail::SCAN_CREDIT_START;
-  fw = detail::scan_forward(f, h.data(), h.size(), n.data(), n.size(), 0, credit);
+  budget = {};
+  fw = detail::scan_forward(f, h.data(), h.size(), n.data(), n.size(), 0, budget);
   EXPECT_EQ(fw.end, detail::ScanEnd::Found);
   EXPECT_EQ(fw.position, hay.size() - 4);
 
-  credit = detail::SCAN_CREDIT_START;
-  fw = detail::scan_forward(f, h.data(), h.size() - 1, n.data(), n.size(), 0, credit);
+  budget = {};
+  fw = detail::scan_forward(f, h.data(), h.size() - 1, n.data(), n.size(), 0, budget);
   EXPECT_EQ(fw.end, detail::ScanEnd::Absent);
 
   // Backward: the highest hit, at 25, is a miss.
   std::string early = "xbxc";
   for (int i = 0; i < 13; ++i) early += "bx";
   ExactBuffer e(early);
-  credit = 0;
-  detail::Scan bw = detail::scan_backward(f, e.data(), e.size(), n.data(), n.size(), credit);
+  budget = {};
+  budget.credit = 0;
+  detail::Scan bw = detail::scan_backward(f, e.data(), e.size(), n.data(), n.size(), budget);
   EXPECT_EQ(bw.end, detail::ScanEnd::Abandoned);
   EXPECT_EQ(bw.position, 28u) << "windows ending by 28 start before the miss";
 
-  credit = detail::SCAN_CREDIT_START;
-  bw = detail::scan_backward(f, e.data(), e.size(), n.data(), n.size(), credit);
+  budget = {};
+  bw = detail::scan_backward(f, e.data(), e.size(), n.data(), n.size(), budget);
   EXPECT_EQ(bw.end, detail::ScanEnd::Found);
   EXPECT_EQ(bw.position, 0u);
 }
 
-TEST(PairFilter, ChoosesRareBytes) {
+TEST(ProbeFilter, ChoosesRareBytes) {
   const struct {
     const char* needle;
     char byte1;
@@ -454,13 +330,14 @@ TEST(PairFilter, ChoosesRareBytes) {
   };
   for (const auto& c : cases) {
     std::string needle = c.needle;
-    detail::PairFilter f =
-        detail::choose_pair(reinterpret_cast<const uint8_t*>(needle.data()), needle.size());
-    EXPECT_EQ(static_cast<char>(f.byte1), c.byte1) << needle;
-    EXPECT_EQ(static_cast<char>(f.byte2), c.byte2) << needle;
-    EXPECT_NE(f.offset1, f.offset2) << needle;
-    EXPECT_EQ(needle[f.offset1], c.byte1) << needle;
-    EXPECT_EQ(needle[f.offset2], c.byte2) << needle;
+    detail::ProbeFilter f =
+        detail::choose_probes(reinterpret_cast<const uint8_t*>(needle.data()), needle.size());
+    ASSERT_EQ(f.count, 2) << needle;
+    EXPECT_EQ(static_cast<char>(f.byte[0]), c.byte1) << needle;
+    EXPECT_EQ(static_cast<char>(f.byte[1]), c.byte2) << needle;
+    EXPECT_NE(f.offset[0], f.offset[1]) << needle;
+    EXPECT_EQ(needle[f.offset[0]], c.byte1) << needle;
+    EXPECT_EQ(needle[f.offset[1]], c.byte2) << needle;
   }
 }
 

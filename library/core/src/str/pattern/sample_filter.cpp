@@ -4,27 +4,29 @@ namespace vesk::core::str::pattern::detail {
 
 namespace {
 
-constexpr u32 SET_BITS = 12;
+constexpr u32 SET_BITS = 14;
+constexpr usize WORD = SAMPLE_WORD;
 
-u32 load_word(const u8* p) {
+u32 load32(const u8* p) {
   u32 w;
   __builtin_memcpy(&w, p, 4);
   return w;
 }
 
-u32 slot(u32 word) { return (word * 0x9E3779B1u) >> (32 - SET_BITS); }
+// The slot of the 8-byte word at p.
+u32 slot(const u8* p) { return ((load32(p) * 0x9E3779B1u) ^ load32(p + 4)) * 0x85EBCA77u >> (32 - SET_BITS); }
 
-// The needle's 4-byte substrings, hashed into 4096 bits.
+// The needle's 8-byte substrings, hashed into 16384 bits.
 class WordSet {
  public:
   WordSet(const u8* needle, usize n) {
     for (u32& w : bits_) w = 0;
-    for (usize i = 0; i + 4 <= n; ++i) {
-      u32 s = slot(load_word(needle + i));
+    for (usize i = 0; i + WORD <= n; ++i) {
+      u32 s = slot(needle + i);
       bits_[s >> 5] |= u32{1} << (s & 31);
     }
   }
-  bool may_contain(u32 word) const {
+  bool may_contain(const u8* word) const {
     u32 s = slot(word);
     return (bits_[s >> 5] >> (s & 31)) & 1;
   }
@@ -35,26 +37,28 @@ class WordSet {
 
 }  // namespace
 
-Scan sample_forward(const PairFilter& filter, const u8* haystack, usize haystack_len, const u8* needle,
-                    usize n, usize from, isize& credit) {
+Scan sample_forward(const ProbeFilter& filter, const u8* haystack, usize haystack_len, const u8* needle,
+                    usize n, usize from, ScanBudget& budget) {
   const usize last = haystack_len - n;
   if (last - from + 1 < SAMPLE_MIN_WINDOWS)
-    return scan_forward(filter, haystack, haystack_len, needle, n, from, credit);
+    return scan_forward(filter, haystack, haystack_len, needle, n, from, budget);
   const WordSet set(needle, n);
-  // The word at p + n - 4 lies inside every window from p to p + n - 4.
-  const usize span = n - 3;
+  // The word at p + n - 8 lies inside every window from p to p + n - 8.
+  const usize span = n - WORD + 1;
   usize p = from;
   // Where the needle's words are common in the haystack, sampling costs more
-  // than it skips: past 64 samples, more than a quarter hitting ends it.
+  // than it skips: past 64 samples, more than one in eight hitting ends it, also
+  // within a run of words that may occur.
   usize samples = 0;
   usize hits = 0;
-  while (last - p + 1 >= 4 * span && (samples < 64 || 4 * hits <= samples)) {
+  auto worth_it = [&] { return samples < 64 || 8 * hits <= samples; };
+  while (last - p + 1 >= 4 * span && worth_it()) {
     samples += 4;
-    const u8* w = haystack + p + n - 4;
-    bool a = set.may_contain(load_word(w));
-    bool b = set.may_contain(load_word(w + span));
-    bool c = set.may_contain(load_word(w + 2 * span));
-    bool d = set.may_contain(load_word(w + 3 * span));
+    const u8* w = haystack + p + n - WORD;
+    bool a = set.may_contain(w);
+    bool b = set.may_contain(w + span);
+    bool c = set.may_contain(w + 2 * span);
+    bool d = set.may_contain(w + 3 * span);
     if (!(a | b | c | d)) {
       p += 4 * span;
       continue;
@@ -66,18 +70,18 @@ Scan sample_forward(const PairFilter& filter, const u8* haystack, usize haystack
     usize skip = a ? 0 : b ? 1 : c ? 2 : 3;
     p += skip * span;
     usize upper = p + span - 1;
-    while (upper + span <= last && set.may_contain(load_word(haystack + upper + n - 3))) {
+    while (upper + span <= last && worth_it() && set.may_contain(haystack + upper + n - WORD + 1)) {
       upper += span;
       ++samples;
       ++hits;
     }
-    Scan s = scan_forward(filter, haystack, upper + n, needle, n, p, credit);
+    Scan s = scan_forward(filter, haystack, haystack_len, needle, n, p, budget, upper);
     if (s.end != ScanEnd::Absent) return s;
     p = upper + 1;
   }
   if (p > last) return {ScanEnd::Absent, 0};
   if (last - p + 1 < SCAN_MIN_WINDOWS) p = last + 1 - SCAN_MIN_WINDOWS;
-  return scan_forward(filter, haystack, haystack_len, needle, n, p, credit);
+  return scan_forward(filter, haystack, haystack_len, needle, n, p, budget);
 }
 
 }  // namespace vesk::core::str::pattern::detail

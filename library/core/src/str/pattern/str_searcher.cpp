@@ -29,7 +29,7 @@ StrSearcher::StrSearcher(Str haystack, Str needle)
     return;
   }
   two_way_ = TwoWaySearcher(needle.bytes(), needle.len(), haystack.len());
-  if (needle.len() >= 2) filter_ = detail::choose_pair(needle.bytes(), needle.len());
+  if (needle.len() >= 2) filter_ = detail::choose_probes(needle.bytes(), needle.len());
 }
 
 SearchStep StrSearcher::empty_next() {
@@ -115,21 +115,25 @@ Option<Span> StrSearcher::next_match() {
     two_way_.restart_at(start + 1);
     return Span{start, start + 1};
   }
-  if (credit_ >= 0 && len - from - n + 1 >= detail::SCAN_MIN_WINDOWS) {
-    detail::Scan scan = n >= detail::SAMPLE_MIN_NEEDLE
-                            ? detail::sample_forward(filter_, h, len, nd, n, from, credit_)
-                            : detail::scan_forward(filter_, h, len, nd, n, from, credit_);
-    switch (scan.end) {
-      case detail::ScanEnd::Found:
-        two_way_.restart_at(scan.position + n);
-        return Span{scan.position, scan.position + n};
-      case detail::ScanEnd::Absent:
-        two_way_.position = len;
-        return None;
-      case detail::ScanEnd::Abandoned:
-        two_way_.restart_at(scan.position);
-        break;
+  usize at = from;
+  while (budget_.credit >= 0 && len - at - n + 1 >= detail::SCAN_MIN_WINDOWS) {
+    const bool sample =
+        n >= detail::SAMPLE_MIN_NEEDLE || (n >= detail::SAMPLE_MIN_COMMON && budget_.refilters > 0);
+    detail::Scan scan = sample ? detail::sample_forward(filter_, h, len, nd, n, at, budget_)
+                               : detail::scan_forward(filter_, h, len, nd, n, at, budget_);
+    if (scan.end == detail::ScanEnd::Found) {
+      two_way_.restart_at(scan.position + n);
+      return Span{scan.position, scan.position + n};
     }
+    if (scan.end == detail::ScanEnd::Absent) {
+      two_way_.position = len;
+      return None;
+    }
+    // Abandoned or Refilter: no match starts before `at`.
+    at = scan.position;
+    two_way_.restart_at(at);
+    if (scan.end == detail::ScanEnd::Abandoned) break;
+    detail::refilter(filter_, nd, n, h + at, len - at, budget_);
   }
   SearchStep step = two_way_.next(h, len, nd, n, false);
   if (step.kind == SearchStep::Kind::Match) return Span{step.start, step.end};
@@ -161,19 +165,23 @@ Option<Span> StrSearcher::next_match_back() {
     two_way_.restart_back_at(at.value(), n);
     return Span{at.value(), at.value() + 1};
   }
-  if (credit_ >= 0 && end - n + 1 >= detail::SCAN_MIN_WINDOWS) {
-    detail::Scan scan = detail::scan_backward(filter_, h, end, nd, n, credit_);
-    switch (scan.end) {
-      case detail::ScanEnd::Found:
-        two_way_.restart_back_at(scan.position, n);
-        return Span{scan.position, scan.position + n};
-      case detail::ScanEnd::Absent:
-        two_way_.end = 0;
-        return None;
-      case detail::ScanEnd::Abandoned:
-        two_way_.restart_back_at(scan.position, n);
-        break;
+  usize at = end;
+  while (budget_.credit >= 0 && at - n + 1 >= detail::SCAN_MIN_WINDOWS) {
+    detail::Scan scan = detail::scan_backward(filter_, h, at, nd, n, budget_);
+    if (scan.end == detail::ScanEnd::Found) {
+      two_way_.restart_back_at(scan.position, n);
+      return Span{scan.position, scan.position + n};
     }
+    if (scan.end == detail::ScanEnd::Absent) {
+      two_way_.end = 0;
+      return None;
+    }
+    // Abandoned or Refilter: no match ends after `at`.
+    at = scan.position;
+    two_way_.restart_back_at(at, n);
+    if (scan.end == detail::ScanEnd::Abandoned) break;
+    const usize counted = at < detail::REFILTER_BYTES ? at : detail::REFILTER_BYTES;
+    detail::refilter(filter_, nd, n, h + at - counted, counted, budget_);
   }
   SearchStep step = two_way_.next_back(h, nd, n, false);
   if (step.kind == SearchStep::Kind::Match) return Span{step.start, step.end};

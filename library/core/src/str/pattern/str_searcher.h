@@ -9,7 +9,7 @@
 #include "core/src/export.h"
 #include "core/src/option/option.h"
 #include "core/src/primitive.h"
-#include "core/src/str/pattern/pair_filter.h"
+#include "core/src/str/pattern/probe_filter.h"
 #include "core/src/str/pattern/search_step.h"
 #include "core/src/str/pattern/two_way.h"
 #include "core/src/str/str.h"
@@ -38,9 +38,12 @@ class StrSearcher {
   VESK_EXPORT Option<Span> next_reject();
   VESK_EXPORT Option<Span> next_reject_back();
 
-  // Whether next_match and next_match_back may still use the pair filter (it
-  // is given up for good on haystacks where it keeps failing).
-  bool filter_in_use() const { return credit_ >= 0; }
+  // Whether next_match and next_match_back may still use the probe filter (it
+  // is given up for good on haystacks where it keeps failing), and how often
+  // its probes were chosen again from the haystack's bytes.
+  bool filter_in_use() const { return budget_.credit >= 0; }
+  usize refilters() const { return budget_.refilters; }
+  const detail::ProbeFilter& filter() const { return filter_; }
 
  private:
   SearchStep empty_next();
@@ -61,8 +64,8 @@ class StrSearcher {
   bool empty_needle_;
   EmptyNeedle empty_{};
   TwoWaySearcher two_way_;
-  detail::PairFilter filter_;
-  isize credit_ = detail::SCAN_CREDIT_START;
+  detail::ProbeFilter filter_;
+  detail::ScanBudget budget_;
 };
 
 }  // namespace vesk::core::str::pattern

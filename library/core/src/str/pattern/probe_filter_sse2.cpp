@@ -1,11 +1,11 @@
-// The pair filter's scans with SSE2 (part of the target's baseline): one
-// unaligned 16-byte load per filter byte gives 16 window starts at once. All
-// loads stay inside the haystack.
+// The probe filter's scans with SSE2 (part of the target's baseline): one
+// 16-byte load per probe gives 16 window starts at once. All loads stay inside
+// the haystack.
 #include <emmintrin.h>
 
 #include <bit>
 
-#include "core/src/str/pattern/pair_filter.h"
+#include "core/src/str/pattern/probe_filter.h"
 
 namespace vesk::core::str::pattern::detail {
 
@@ -20,65 +20,81 @@ bool same16(const u8* a, const u8* b) {
   return _mm_movemask_epi8(_mm_cmpeq_epi8(load(a), load(b))) == 0xFFFF;
 }
 
+// The scans over a filter of K probes.
+template <usize K>
 class Scanner {
  public:
-  Scanner(const PairFilter& filter, const u8* haystack, const u8* needle, usize n, isize& credit)
-      : filter_(filter),
-        haystack_(haystack),
-        at1_(haystack + filter.offset1),
-        at2_(haystack + filter.offset2),
-        needle_(needle),
-        n_(n),
-        splat1_(_mm_set1_epi8(static_cast<char>(filter.byte1))),
-        splat2_(_mm_set1_epi8(static_cast<char>(filter.byte2))),
-        credit_(credit) {}
+  Scanner(const ProbeFilter& filter, const u8* haystack, const u8* needle, usize n, ScanBudget& budget)
+      : filter_(filter), haystack_(haystack), needle_(needle), n_(n), budget_(budget) {
+    for (usize k = 0; k < K; ++k) {
+      at_[k] = haystack + filter.offset[k];
+      splat_[k] = _mm_set1_epi8(static_cast<char>(filter.byte[k]));
+    }
+  }
 
   // 0xFF in each byte whose window start q + i passes the filter.
   __m128i hits(usize q) const {
-    __m128i x = _mm_cmpeq_epi8(load(at1_ + q), splat1_);
-    __m128i y = _mm_cmpeq_epi8(load(at2_ + q), splat2_);
-    return _mm_and_si128(x, y);
+    __m128i x = _mm_cmpeq_epi8(load(at_[0] + q), splat_[0]);
+    for (usize k = 1; k < K; ++k) x = _mm_and_si128(x, _mm_cmpeq_epi8(load(at_[k] + q), splat_[k]));
+    return x;
   }
   __m128i hits_aligned(usize q) const {
-    __m128i x = _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(at1_ + q)), splat1_);
-    __m128i y = _mm_cmpeq_epi8(load(at2_ + q), splat2_);
-    return _mm_and_si128(x, y);
+    __m128i x = _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(at_[0] + q)), splat_[0]);
+    for (usize k = 1; k < K; ++k) x = _mm_and_si128(x, _mm_cmpeq_epi8(load(at_[k] + q), splat_[k]));
+    return x;
   }
   // One bit per window start q..q+15 that passes the filter.
   u32 block(usize q) const { return static_cast<u32>(_mm_movemask_epi8(hits(q))); }
-  // Whether any of the 64 window starts q..q+63 passes; at1_ + q is 16-byte
+  // Whether any of the 64 window starts q..q+63 passes; at_[0] + q is 16-byte
   // aligned.
   bool any64(usize q) const {
     __m128i a = _mm_or_si128(hits_aligned(q), hits_aligned(q + 16));
     __m128i b = _mm_or_si128(hits_aligned(q + 32), hits_aligned(q + 48));
     return _mm_movemask_epi8(_mm_or_si128(a, b)) != 0;
   }
-  // The first window start after q whose first filter byte is 16-byte aligned,
-  // and the last one at or before q.
-  usize aligned_after(usize q) const { return q + 16 - (reinterpret_cast<usize>(at1_ + q) & 15); }
-  usize aligned_before(usize q) const { return q - (reinterpret_cast<usize>(at1_ + q) & 15); }
+  // The first window start after q whose first probe is 16-byte aligned, and
+  // the last one at or before q.
+  usize aligned_after(usize q) const { return q + 16 - (reinterpret_cast<usize>(at_[0] + q) & 15); }
+  usize aligned_before(usize q) const { return q - (reinterpret_cast<usize>(at_[0] + q) & 15); }
 
   // Whether the window at c equals the needle; `room` bytes are readable from
-  // c. A miss is charged to the credit, after `scanned` windows earned theirs.
+  // c. A miss is charged to the credit and counted, after `scanned` windows
+  // earned theirs.
   bool matches(usize c, usize room, usize scanned) {
     earn(scanned);
     isize cost = MISS_COST;
     if (equal(haystack_ + c, room, cost)) return true;
-    credit_ -= cost;
+    budget_.credit -= cost;
+    ++budget_.misses;
     return false;
   }
 
-  bool out_of_credit() const { return credit_ < 0; }
+  bool out_of_credit() const { return budget_.credit < 0; }
+
+  // After a miss: whether the run of misses is complete and asks for new
+  // probes, with `left` windows still to scan. A complete run that does not
+  // ask starts the next one.
+  bool wants_refilter(usize left) {
+    if (budget_.misses < REFILTER_MISSES) return false;
+    if (budget_.windows < REFILTER_MISSES * REFILTER_RATE && budget_.hold == 0 &&
+        budget_.refilters < REFILTER_MAX && left >= REFILTER_BYTES)
+      return true;
+    budget_.misses = 0;
+    budget_.windows = 0;
+    return false;
+  }
 
   // Two units per window scanned (the two-way search does about that much
   // work per byte where the filter does not help).
   void earn(usize scanned) {
+    budget_.windows += scanned;
+    budget_.hold = budget_.hold > scanned ? budget_.hold - scanned : 0;
     if (scanned >= static_cast<usize>(SCAN_CREDIT_MAX / 2)) {
-      credit_ = SCAN_CREDIT_MAX;
+      budget_.credit = SCAN_CREDIT_MAX;
       return;
     }
-    isize c = credit_ + 2 * static_cast<isize>(scanned);
-    credit_ = c < SCAN_CREDIT_MAX ? c : SCAN_CREDIT_MAX;
+    isize c = budget_.credit + 2 * static_cast<isize>(scanned);
+    budget_.credit = c < SCAN_CREDIT_MAX ? c : SCAN_CREDIT_MAX;
   }
 
  private:
@@ -104,26 +120,22 @@ class Scanner {
     return true;
   }
 
-  const PairFilter& filter_;
+  const ProbeFilter& filter_;
   const u8* haystack_;
-  const u8* at1_;
-  const u8* at2_;
+  const u8* at_[K];
   const u8* needle_;
   usize n_;
-  __m128i splat1_;
-  __m128i splat2_;
-  isize& credit_;
+  __m128i splat_[K];
+  ScanBudget& budget_;
 };
 
 usize lowest(u32 mask) { return static_cast<usize>(::std::countr_zero(mask)); }
 usize highest(u32 mask) { return static_cast<usize>(31 - ::std::countl_zero(mask)); }
 
-}  // namespace
-
-Scan scan_forward(const PairFilter& filter, const u8* haystack, usize haystack_len, const u8* needle, usize n,
-                  usize from, isize& credit) {
-  Scanner s(filter, haystack, needle, n, credit);
-  const usize last = haystack_len - n;
+template <usize K>
+Scan forward(const ProbeFilter& filter, const u8* haystack, usize haystack_len, const u8* needle, usize n,
+             usize from, usize last, ScanBudget& budget) {
+  Scanner<K> s(filter, haystack, needle, n, budget);
   // Windows before `paid` have earned their credit.
   usize paid = from;
   Scan out{ScanEnd::Absent, 0};
@@ -138,6 +150,10 @@ Scan scan_forward(const PairFilter& filter, const u8* haystack, usize haystack_l
       paid = c;
       if (s.out_of_credit()) {
         out = {ScanEnd::Abandoned, c + 1};
+        return true;
+      }
+      if (s.wants_refilter(haystack_len - n - c)) {
+        out = {ScanEnd::Refilter, c + 1};
         return true;
       }
       mask &= mask - 1;
@@ -177,9 +193,10 @@ Scan scan_forward(const PairFilter& filter, const u8* haystack, usize haystack_l
   return out;
 }
 
-Scan scan_backward(const PairFilter& filter, const u8* haystack, usize end, const u8* needle, usize n,
-                   isize& credit) {
-  Scanner s(filter, haystack, needle, n, credit);
+template <usize K>
+Scan backward(const ProbeFilter& filter, const u8* haystack, usize end, const u8* needle, usize n,
+              ScanBudget& budget) {
+  Scanner<K> s(filter, haystack, needle, n, budget);
   const usize last = end - n;
   // Windows from `paid` on have earned their credit.
   usize paid = last + 1;
@@ -193,9 +210,9 @@ Scan scan_backward(const PairFilter& filter, const u8* haystack, usize end, cons
         return true;
       }
       paid = c;
-      if (s.out_of_credit()) {
+      if (s.out_of_credit() || s.wants_refilter(c)) {
         // Windows ending by c + n - 1 start before c.
-        out = {ScanEnd::Abandoned, c + n - 1};
+        out = {s.out_of_credit() ? ScanEnd::Abandoned : ScanEnd::Refilter, c + n - 1};
         return true;
       }
       mask &= ~(u32{1} << (c - base));
@@ -232,6 +249,33 @@ Scan scan_backward(const PairFilter& filter, const u8* haystack, usize end, cons
   }
   s.earn(paid);
   return out;
+}
+
+}  // namespace
+
+Scan scan_forward(const ProbeFilter& filter, const u8* haystack, usize haystack_len, const u8* needle,
+                  usize n, usize from, ScanBudget& budget, usize last) {
+  if (last > haystack_len - n) last = haystack_len - n;
+  switch (filter.count) {
+    case 2:
+      return forward<2>(filter, haystack, haystack_len, needle, n, from, last, budget);
+    case 3:
+      return forward<3>(filter, haystack, haystack_len, needle, n, from, last, budget);
+    default:
+      return forward<4>(filter, haystack, haystack_len, needle, n, from, last, budget);
+  }
+}
+
+Scan scan_backward(const ProbeFilter& filter, const u8* haystack, usize end, const u8* needle, usize n,
+                   ScanBudget& budget) {
+  switch (filter.count) {
+    case 2:
+      return backward<2>(filter, haystack, end, needle, n, budget);
+    case 3:
+      return backward<3>(filter, haystack, end, needle, n, budget);
+    default:
+      return backward<4>(filter, haystack, end, needle, n, budget);
+  }
 }
 
 }  // namespace vesk::core::str::pattern::detail
