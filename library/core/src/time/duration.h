@@ -186,12 +186,14 @@ class VESK_EXPORT Duration {
   friend constexpr bool operator==(const Duration&, const Duration&) = default;
   friend constexpr ::std::strong_ordering operator<=>(const Duration&, const Duration&) = default;
 
-  static const Duration ZERO;
-  static const Duration MAX;
-  static const Duration SECOND;
-  static const Duration MILLISECOND;
-  static const Duration MICROSECOND;
-  static const Duration NANOSECOND;
+  // Hidden although the class is exported: each object that reads them
+  // without optimisation keeps its own copy instead of a unique symbol.
+  [[gnu::visibility("hidden")]] static const Duration ZERO;
+  [[gnu::visibility("hidden")]] static const Duration MAX;
+  [[gnu::visibility("hidden")]] static const Duration SECOND;
+  [[gnu::visibility("hidden")]] static const Duration MILLISECOND;
+  [[gnu::visibility("hidden")]] static const Duration MICROSECOND;
+  [[gnu::visibility("hidden")]] static const Duration NANOSECOND;
 
  private:
   constexpr Duration(u64 secs, u32 nanos) : secs_(secs), nanos_(nanos) {}
