@@ -22,12 +22,14 @@ using vesk::core::time::Duration;
 
 bool even(int& v) { return v % 2 == 0; }
 
-// A mutex and a reader-writer lock, both poisoned, holding 1; and locks of
-// each kind that the record itself holds.
+// A mutex and a reader-writer lock, both poisoned, holding 1; sound ones
+// holding 5; and locks of each kind that the record itself holds.
 struct Locks {
   sync::Mutex<int> mutex{1};
   sync::RwLock<int> rwlock{1};
   sync::Condvar cv;
+  sync::Mutex<int> sound_mutex{5};
+  sync::RwLock<int> sound_rwlock{5};
   sync::Mutex<int> busy_mutex{0};
   sync::RwLock<int> busy_rwlock{0};
   sync::nonpoison::Mutex<int> busy_np_mutex{0};
@@ -42,6 +44,7 @@ struct Locks {
     drop_while_panicking(rwlock.write().unwrap());
   }
   sync::MutexGuard<int> guard() { return mutex.lock().unwrap_err().into_inner(); }
+  sync::MutexGuard<int> sound() { return sound_mutex.lock().unwrap(); }
 };
 
 // A wait on a mutex that is sound when the wait begins and that another
@@ -67,12 +70,13 @@ constexpr const char* kPoisoned =
     "called `Result::unwrap\\(\\)` on an `Err` value: PoisonError \\{ \\.\\. \\}";
 constexpr const char* kTryPoisoned = "called `Result::unwrap\\(\\)` on an `Err` value: Poisoned\\(\\.\\.\\)";
 constexpr const char* kWouldBlock = "called `Result::unwrap\\(\\)` on an `Err` value: WouldBlock";
+constexpr const char* kUnwrapErr = "called `Result::unwrap_err\\(\\)` on an `Ok` value: ";
 
 TEST(LockResultDeathTest, UnwrapOfAFailedLockPanicsAtTheCaller) {
   const struct {
     int line;
     void (*run)(Locks&);
-    const char* text;
+    std::string text;
   } cases[] = {
       {__LINE__, [](Locks& l) { (void)l.mutex.lock().unwrap(); }, kPoisoned},
       {__LINE__, [](Locks& l) { (void)l.mutex.lock().expect("reading the table"); },
@@ -91,6 +95,13 @@ TEST(LockResultDeathTest, UnwrapOfAFailedLockPanicsAtTheCaller) {
       {__LINE__, [](Locks& l) { (void)l.busy_rwlock.try_write().unwrap(); }, kWouldBlock},
       {__LINE__, [](Locks& l) { (void)l.busy_np_mutex.try_lock().unwrap(); }, kWouldBlock},
       {__LINE__, [](Locks& l) { (void)l.busy_np_rwlock.try_read().unwrap(); }, kWouldBlock},
+      // A guard prints its data.
+      {__LINE__, [](Locks& l) { (void)l.sound_mutex.lock().unwrap_err(); }, std::string(kUnwrapErr) + "5"},
+      {__LINE__, [](Locks& l) { (void)l.sound_rwlock.write().unwrap_err(); }, std::string(kUnwrapErr) + "5"},
+      {__LINE__, [](Locks& l) { (void)l.sound_rwlock.try_read().unwrap_err(); },
+       std::string(kUnwrapErr) + "5"},
+      {__LINE__, [](Locks& l) { (void)l.cv.wait_timeout(l.sound(), Duration::zero()).unwrap_err(); },
+       std::string(kUnwrapErr) + "\\(5, WaitTimeoutResult\\(true\\)\\)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
