@@ -189,16 +189,16 @@ TEST(PoisonCondvar, WaitHandsTheGuardBack) {
   vesk::std::sync::Condvar cv;
   std::thread bumper([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    *m.lock().value() = 1;
+    *m.lock().unwrap() = 1;
     cv.notify_all();
   });
-  auto guard = m.lock().value();
-  auto waited = cv.wait_while(static_cast<decltype(guard)&&>(guard), [](int& v) { return v == 0; });
-  ASSERT_TRUE(waited.is_ok());
-  EXPECT_EQ(*waited.value(), 1);
-  auto timed = cv.wait_timeout(static_cast<decltype(waited)&&>(waited).value(), Duration::from_millis(5));
-  ASSERT_TRUE(timed.is_ok());
-  EXPECT_TRUE(timed.value().result.timed_out());
+  auto guard = m.lock().unwrap();
+  guard = cv.wait_while(std::move(guard), [](int& v) { return v == 0; }).unwrap();
+  EXPECT_EQ(*guard, 1);
+  auto [held, result] = cv.wait_timeout(std::move(guard), Duration::from_millis(5)).unwrap();
+  EXPECT_TRUE(result.timed_out());
+  EXPECT_EQ(*held, 1);
+  EXPECT_TRUE(m.try_lock().is_err());
   bumper.join();
 }
 

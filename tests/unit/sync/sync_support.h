@@ -44,8 +44,8 @@ class SimulatedPanic {
   }
 };
 
-// Drops `guard` as a thread that began to panic while holding it would: a
-// guard of a poisoning lock that records no panic at acquisition poisons it.
+// Drops `guard` as a thread would that began to panic while holding it: a
+// poisoning lock whose guard was taken before the panic ends up poisoned.
 template <class G>
 void drop_while_panicking(G guard) {
   SimulatedPanic unwinding;

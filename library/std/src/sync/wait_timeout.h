@@ -20,7 +20,7 @@ class WaitTimeoutResult {
 };
 
 // What a timed wait that takes the guard hands back: the guard, locked again,
-// and whether the wait timed out. `auto [guard, result] = ...` takes it apart.
+// and whether the wait timed out. `auto [held, result] = ...` takes it apart.
 template <class G>
 struct WaitTimeout {
   G guard;

@@ -2,7 +2,7 @@
 // guard either by reference and returns with the mutex locked again, or by
 // value and hands it back:
 //   cv.wait(guard);                         guard = cv.wait(std::move(guard));
-//   auto [guard, result] = cv.wait_timeout(std::move(guard), timeout);
+//   auto [held, result] = cv.wait_timeout(std::move(guard), timeout);
 // Conditions receive the data (`T&`).
 #pragma once
 

@@ -2,7 +2,7 @@
 // and hands it back, locked again, as a PoisonError when the mutex is
 // poisoned by then:
 //   guard = cv.wait(std::move(guard)).unwrap();
-//   auto [guard, result] = cv.wait_timeout(std::move(guard), timeout).unwrap();
+//   auto [held, result] = cv.wait_timeout(std::move(guard), timeout).unwrap();
 // Conditions receive the data (`T&`), since the caller's guard has moved in.
 #pragma once
 
