@@ -116,7 +116,7 @@ case "${1:-}" in
     # Death tests fork, and valgrind follows poorly; the skipped ones are pending.
     filter='Futex*:FutexMutex.*:PoisonMutex.*:NonpoisonMutex.*:FutexRwLock.*:PoisonRwLock.*:NonpoisonRwLock.*'
     filter+=':Condvar.*:PoisonCondvar.*:Once.*:OnceLock.*:LazyLock.*:LazyCell.*:ReentrantLock.*:Barrier.*'
-    filter+=':Park.*:MpmcContext.*'
+    filter+=':Park.*:MpmcContext.*:GuardMoves/*'
     valgrind --tool=helgrind --suppressions=tools/thread-check.supp --read-inline-info=yes --error-exitcode=9 -q \
       ./build/helgrind/tests/vesk_unit_tests --gtest_filter="$filter" --gtest_brief=1
     ;;

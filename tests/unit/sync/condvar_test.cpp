@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "std/src/sync/nonpoison/condvar.h"
@@ -52,6 +53,88 @@ TEST(Condvar, ProducerConsumerDeliversEveryItemOnce) {
   for (auto& t : consumers) t.join();
   for (int count : seen) ASSERT_EQ(count, 1);
 }
+
+// The waits that hand the guard in and get it back, as each kind of
+// condition variable spells them: the poisoning one in a result.
+struct PoisonWaits {
+  using Mutex = vesk::std::sync::Mutex<std::deque<int>>;
+  using Condvar = vesk::std::sync::Condvar;
+  static auto lock(Mutex& m) { return m.lock().unwrap(); }
+  template <class G>
+  static G wait(Condvar& cv, G guard) {
+    return cv.wait(std::move(guard)).unwrap();
+  }
+  template <class G, class P>
+  static G wait_while(Condvar& cv, G guard, P condition) {
+    return cv.wait_while(std::move(guard), condition).unwrap();
+  }
+  template <class G>
+  static G wait_timeout(Condvar& cv, G guard, Duration timeout) {
+    auto [back, timeout_result] = cv.wait_timeout(std::move(guard), timeout).unwrap();
+    return std::move(back);
+  }
+};
+
+struct NonpoisonWaits {
+  using Mutex = np::Mutex<std::deque<int>>;
+  using Condvar = np::Condvar;
+  static auto lock(Mutex& m) { return m.lock(); }
+  template <class G>
+  static G wait(Condvar& cv, G guard) {
+    return cv.wait(std::move(guard));
+  }
+  template <class G, class P>
+  static G wait_while(Condvar& cv, G guard, P condition) {
+    return cv.wait_while(std::move(guard), condition);
+  }
+  template <class G>
+  static G wait_timeout(Condvar& cv, G guard, Duration timeout) {
+    auto [back, timeout_result] = cv.wait_timeout(std::move(guard), timeout);
+    return std::move(back);
+  }
+};
+
+// Consumers that each wait in another form, the guard moving in and out of
+// every wait, take every item exactly once.
+template <class Waits>
+void deliver_every_item_once() {
+  typename Waits::Mutex queue;
+  typename Waits::Condvar changed;
+  constexpr int kProducers = 2, kItems = 3000, kTotal = kProducers * kItems;
+  std::vector<int> seen(kTotal, 0);
+  int consumed = 0;  // under the mutex
+  auto idle = [&](std::deque<int>& q) { return q.empty() && consumed < kTotal; };
+  std::vector<std::thread> threads;
+  for (int p = 0; p < kProducers; ++p)
+    threads.emplace_back([&, p] {
+      for (int i = 0; i < kItems; ++i) {
+        Waits::lock(queue)->push_back(p * kItems + i);
+        changed.notify_one();
+      }
+    });
+  for (int form = 0; form < 3; ++form)
+    threads.emplace_back([&, form] {
+      auto guard = Waits::lock(queue);
+      for (;;) {
+        if (form == 0)
+          while (idle(*guard)) guard = Waits::wait(changed, std::move(guard));
+        else if (form == 1)
+          guard = Waits::wait_while(changed, std::move(guard), idle);
+        else
+          while (idle(*guard))
+            guard = Waits::wait_timeout(changed, std::move(guard), Duration::from_millis(1));
+        if (guard->empty()) return;
+        ++seen[guard->front()];
+        guard->pop_front();
+        if (++consumed == kTotal) changed.notify_all();
+      }
+    });
+  for (auto& t : threads) t.join();
+  for (int count : seen) ASSERT_EQ(count, 1);
+}
+
+TEST(PoisonCondvar, GuardsMoveThroughEveryWait) { deliver_every_item_once<PoisonWaits>(); }
+TEST(Condvar, GuardsMoveThroughEveryWait) { deliver_every_item_once<NonpoisonWaits>(); }
 
 TEST(Condvar, WaitTimeoutExpires) {
   np::Mutex<int> m(0);
@@ -106,16 +189,16 @@ TEST(PoisonCondvar, WaitHandsTheGuardBack) {
   vesk::std::sync::Condvar cv;
   std::thread bumper([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    *m.lock().value() = 1;
+    *m.lock().unwrap() = 1;
     cv.notify_all();
   });
-  auto guard = m.lock().value();
-  auto waited = cv.wait_while(static_cast<decltype(guard)&&>(guard), [](int& v) { return v == 0; });
-  ASSERT_TRUE(waited.is_ok());
-  EXPECT_EQ(*waited.value(), 1);
-  auto timed = cv.wait_timeout(static_cast<decltype(waited)&&>(waited).value(), Duration::from_millis(5));
-  ASSERT_TRUE(timed.is_ok());
-  EXPECT_TRUE(timed.value().result.timed_out());
+  auto guard = m.lock().unwrap();
+  guard = cv.wait_while(std::move(guard), [](int& v) { return v == 0; }).unwrap();
+  EXPECT_EQ(*guard, 1);
+  auto [held, result] = cv.wait_timeout(std::move(guard), Duration::from_millis(5)).unwrap();
+  EXPECT_TRUE(result.timed_out());
+  EXPECT_EQ(*held, 1);
+  EXPECT_TRUE(m.try_lock().is_err());
   bumper.join();
 }
 

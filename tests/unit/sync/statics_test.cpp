@@ -50,8 +50,8 @@ static_assert(sizeof(sync::RwLock<int>) == 16 && sizeof(sync::nonpoison::RwLock<
 static_assert(sizeof(sync::OnceLock<int>) == 8);
 
 TEST(Statics, ReadyWithoutSetUp) {
-  EXPECT_EQ(*poison_mutex.lock().value(), 1);
-  EXPECT_EQ(*poison_rwlock.read().value(), 2);
+  EXPECT_EQ(*poison_mutex.lock().unwrap(), 1);
+  EXPECT_EQ(*poison_rwlock.read().unwrap(), 2);
   EXPECT_EQ(*mutex.lock(), 3);
   EXPECT_EQ(*rwlock.write(), 4);
   poison_condvar.notify_all();

@@ -1,5 +1,6 @@
 // Helpers for the lock tests: waiting for another thread to reach a state,
-// and pretending that the current thread is unwinding from a panic.
+// asking another thread, and pretending that the current thread is unwinding
+// from a panic.
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,14 @@ bool eventually(F condition) {
   return condition();
 }
 
+// The result of `f` run on a thread of its own.
+template <class F>
+bool on_other_thread(F f) {
+  bool result = false;
+  std::thread([&] { result = f(); }).join();
+  return result;
+}
+
 // Makes the current thread count as panicking while it lives, as it would
 // while a panic unwinds through its frames.
 class SimulatedPanic {
@@ -34,5 +43,13 @@ class SimulatedPanic {
     vesk::std::panicking::panic_count::GLOBAL_PANIC_COUNT.fetch_sub(1);
   }
 };
+
+// Drops `guard` as a thread would that began to panic while holding it: a
+// poisoning lock whose guard was taken before the panic ends up poisoned.
+template <class G>
+void drop_while_panicking(G guard) {
+  SimulatedPanic unwinding;
+  G dropped(static_cast<G&&>(guard));
+}
 
 }  // namespace vesk_test

@@ -64,16 +64,25 @@ class ReentrantLock {
   T data_;
 };
 
-// Shared access to the data; unlocks one level when dropped.
+// Shared access to the data; unlocks one level when dropped. Movable, not
+// copyable: a moved-from guard owns nothing (its data must not be reached)
+// and unlocks nothing, and assigning a guard to a live one first unlocks the
+// level that one holds.
 template <class T>
 class ReentrantLockGuard {
  public:
   ReentrantLockGuard(ReentrantLockGuard&& other) : lock_(other.lock_) { other.lock_ = nullptr; }
+  ReentrantLockGuard& operator=(ReentrantLockGuard&& other) {
+    if (this != &other) {
+      release();
+      lock_ = other.lock_;
+      other.lock_ = nullptr;
+    }
+    return *this;
+  }
   ReentrantLockGuard(const ReentrantLockGuard&) = delete;
   ReentrantLockGuard& operator=(const ReentrantLockGuard&) = delete;
-  ~ReentrantLockGuard() {
-    if (lock_ != nullptr) lock_->raw_.unlock();
-  }
+  ~ReentrantLockGuard() noexcept(false) { release(); }
 
   const T& operator*() const { return lock_->data_; }
   const T* operator->() const { return &lock_->data_; }
@@ -81,6 +90,14 @@ class ReentrantLockGuard {
  private:
   friend class ReentrantLock<T>;
   explicit ReentrantLockGuard(ReentrantLock<T>* lock) : lock_(lock) {}
+
+  void release() {
+    ReentrantLock<T>* lock = lock_;
+    if (lock == nullptr) return;
+    lock_ = nullptr;
+    lock->raw_.unlock();
+  }
+
   ReentrantLock<T>* lock_;
 };
 

@@ -2,6 +2,7 @@
 // the predicate forms share.
 #pragma once
 
+#include "core/src/fmt/debug_dyn.h"
 #include "core/src/fmt/traits.h"
 #include "core/src/option/option.h"
 #include "core/src/time/duration.h"
@@ -16,6 +17,14 @@ class WaitTimeoutResult {
 
  private:
   bool timed_out_;
+};
+
+// What a timed wait that takes the guard hands back: the guard, locked again,
+// and whether the wait timed out. `auto [held, result] = ...` takes it apart.
+template <class G>
+struct WaitTimeout {
+  G guard;
+  WaitTimeoutResult result;
 };
 
 // A deadline on the monotonic clock; none when it lies beyond the clock's
@@ -41,6 +50,7 @@ VESK_EXPORT core::fmt::Result condvar_debug(core::fmt::Formatter& f);
 }  // namespace vesk::std::sync::condvar
 
 namespace vesk::std::sync {
+using condvar::WaitTimeout;
 using condvar::WaitTimeoutResult;
 }  // namespace vesk::std::sync
 
@@ -50,5 +60,12 @@ template <>
 struct Debug<std::sync::WaitTimeoutResult> {
   VESK_EXPORT static Result fmt(const void* self, Formatter* f);
   static Result fmt(const std::sync::WaitTimeoutResult& self, Formatter& f) { return fmt(&self, &f); }
+};
+// (guard, WaitTimeoutResult(false)), the guard as its data
+template <class G>
+struct Debug<std::sync::WaitTimeout<G>> {
+  static Result fmt(const std::sync::WaitTimeout<G>& self, Formatter& f) {
+    return f.debug_tuple_field2_finish("", as_dyn_debug(self.guard), as_dyn_debug(self.result));
+  }
 };
 }  // namespace vesk::core::fmt

@@ -1,5 +1,9 @@
-// The condition variable of the non-poisoning mutex: waits take the guard by
-// reference and return with the mutex locked again.
+// The condition variable of the non-poisoning mutex. Each wait takes the
+// guard either by reference and returns with the mutex locked again, or by
+// value and hands it back:
+//   cv.wait(guard);                         guard = cv.wait(std::move(guard));
+//   auto [held, result] = cv.wait_timeout(std::move(guard), timeout);
+// Conditions receive the data (`T&`).
 #pragma once
 
 #include "std/src/sync/nonpoison/mutex.h"
@@ -36,6 +40,28 @@ class Condvar {
       inner_.wait_timeout(guard.lock_->inner_, left.value());
     }
     return condvar::WaitTimeoutResult(false);
+  }
+
+  template <class T>
+  MutexGuard<T> wait(MutexGuard<T>&& guard) {
+    wait(guard);
+    return static_cast<MutexGuard<T>&&>(guard);
+  }
+  template <class T, class P>
+  MutexGuard<T> wait_while(MutexGuard<T>&& guard, P&& condition) {
+    wait_while(guard, static_cast<P&&>(condition));
+    return static_cast<MutexGuard<T>&&>(guard);
+  }
+  template <class T>
+  condvar::WaitTimeout<MutexGuard<T>> wait_timeout(MutexGuard<T>&& guard, core::time::Duration timeout) {
+    auto result = wait_timeout(guard, timeout);
+    return {static_cast<MutexGuard<T>&&>(guard), result};
+  }
+  template <class T, class P>
+  condvar::WaitTimeout<MutexGuard<T>> wait_timeout_while(MutexGuard<T>&& guard, core::time::Duration timeout,
+                                                         P&& condition) {
+    auto result = wait_timeout_while(guard, timeout, static_cast<P&&>(condition));
+    return {static_cast<MutexGuard<T>&&>(guard), result};
   }
 
   void notify_one() { inner_.notify_one(); }

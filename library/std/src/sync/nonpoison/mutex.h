@@ -36,15 +36,24 @@ class Mutex {
   T data_;
 };
 
+// Holds the mutex until dropped. Movable, not copyable: a moved-from guard
+// owns nothing (its data must not be reached) and releases nothing, and
+// assigning a guard to a live one first releases the lock that one holds.
 template <class T>
 class MutexGuard {
  public:
   MutexGuard(MutexGuard&& other) : lock_(other.lock_) { other.lock_ = nullptr; }
+  MutexGuard& operator=(MutexGuard&& other) {
+    if (this != &other) {
+      release();
+      lock_ = other.lock_;
+      other.lock_ = nullptr;
+    }
+    return *this;
+  }
   MutexGuard(const MutexGuard&) = delete;
   MutexGuard& operator=(const MutexGuard&) = delete;
-  ~MutexGuard() {
-    if (lock_ != nullptr) lock_->inner_.unlock();
-  }
+  ~MutexGuard() noexcept(false) { release(); }
 
   T& operator*() const { return lock_->data_; }
   T* operator->() const { return &lock_->data_; }
@@ -53,7 +62,25 @@ class MutexGuard {
   friend class Mutex<T>;
   friend class Condvar;
   explicit MutexGuard(Mutex<T>* lock) : lock_(lock) {}
+
+  void release() {
+    Mutex<T>* lock = lock_;
+    if (lock == nullptr) return;
+    lock_ = nullptr;
+    lock->inner_.unlock();
+  }
+
   Mutex<T>* lock_;
 };
 
 }  // namespace vesk::std::sync::nonpoison
+
+namespace vesk::core::fmt {
+// The data's Debug form.
+template <class T>
+struct Debug<std::sync::nonpoison::MutexGuard<T>> {
+  static Result fmt(const std::sync::nonpoison::MutexGuard<T>& self, Formatter& f) {
+    return Debug<T>::fmt(*self, f);
+  }
+};
+}  // namespace vesk::core::fmt

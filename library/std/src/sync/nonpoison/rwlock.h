@@ -44,21 +44,40 @@ class RwLock {
   T data_;
 };
 
+// The guards hold their lock until dropped. Movable, not copyable: a
+// moved-from guard owns nothing (its data must not be reached) and releases
+// nothing, and assigning a guard to a live one first releases the lock that
+// one holds.
 template <class T>
 class RwLockReadGuard {
  public:
   RwLockReadGuard(RwLockReadGuard&& other) : lock_(other.lock_) { other.lock_ = nullptr; }
+  RwLockReadGuard& operator=(RwLockReadGuard&& other) {
+    if (this != &other) {
+      release();
+      lock_ = other.lock_;
+      other.lock_ = nullptr;
+    }
+    return *this;
+  }
   RwLockReadGuard(const RwLockReadGuard&) = delete;
   RwLockReadGuard& operator=(const RwLockReadGuard&) = delete;
-  ~RwLockReadGuard() {
-    if (lock_ != nullptr) lock_->inner_.read_unlock();
-  }
+  ~RwLockReadGuard() noexcept(false) { release(); }
+
   const T& operator*() const { return lock_->data_; }
   const T* operator->() const { return &lock_->data_; }
 
  private:
   friend class RwLock<T>;
   explicit RwLockReadGuard(RwLock<T>* lock) : lock_(lock) {}
+
+  void release() {
+    RwLock<T>* lock = lock_;
+    if (lock == nullptr) return;
+    lock_ = nullptr;
+    lock->inner_.read_unlock();
+  }
+
   RwLock<T>* lock_;
 };
 
@@ -66,18 +85,49 @@ template <class T>
 class RwLockWriteGuard {
  public:
   RwLockWriteGuard(RwLockWriteGuard&& other) : lock_(other.lock_) { other.lock_ = nullptr; }
+  RwLockWriteGuard& operator=(RwLockWriteGuard&& other) {
+    if (this != &other) {
+      release();
+      lock_ = other.lock_;
+      other.lock_ = nullptr;
+    }
+    return *this;
+  }
   RwLockWriteGuard(const RwLockWriteGuard&) = delete;
   RwLockWriteGuard& operator=(const RwLockWriteGuard&) = delete;
-  ~RwLockWriteGuard() {
-    if (lock_ != nullptr) lock_->inner_.write_unlock();
-  }
+  ~RwLockWriteGuard() noexcept(false) { release(); }
+
   T& operator*() const { return lock_->data_; }
   T* operator->() const { return &lock_->data_; }
 
  private:
   friend class RwLock<T>;
   explicit RwLockWriteGuard(RwLock<T>* lock) : lock_(lock) {}
+
+  void release() {
+    RwLock<T>* lock = lock_;
+    if (lock == nullptr) return;
+    lock_ = nullptr;
+    lock->inner_.write_unlock();
+  }
+
   RwLock<T>* lock_;
 };
 
 }  // namespace vesk::std::sync::nonpoison
+
+namespace vesk::core::fmt {
+// The data's Debug form.
+template <class T>
+struct Debug<std::sync::nonpoison::RwLockReadGuard<T>> {
+  static Result fmt(const std::sync::nonpoison::RwLockReadGuard<T>& self, Formatter& f) {
+    return Debug<T>::fmt(*self, f);
+  }
+};
+template <class T>
+struct Debug<std::sync::nonpoison::RwLockWriteGuard<T>> {
+  static Result fmt(const std::sync::nonpoison::RwLockWriteGuard<T>& self, Formatter& f) {
+    return Debug<T>::fmt(*self, f);
+  }
+};
+}  // namespace vesk::core::fmt

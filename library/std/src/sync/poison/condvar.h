@@ -1,5 +1,9 @@
-// The condition variable of the poisoning mutex. Every wait hands the guard
-// back, as a PoisonError when the mutex was poisoned meanwhile.
+// The condition variable of the poisoning mutex. Every wait takes the guard
+// and hands it back, locked again, as a PoisonError when the mutex is
+// poisoned by then:
+//   guard = cv.wait(std::move(guard)).unwrap();
+//   auto [held, result] = cv.wait_timeout(std::move(guard), timeout).unwrap();
+// Conditions receive the data (`T&`), since the caller's guard has moved in.
 #pragma once
 
 #include "std/src/sync/poison/mutex.h"
@@ -8,11 +12,7 @@
 
 namespace vesk::std::sync::poison {
 
-template <class G>
-struct WaitTimeout {
-  G guard;
-  condvar::WaitTimeoutResult result;
-};
+using condvar::WaitTimeout;
 
 class Condvar {
  public:

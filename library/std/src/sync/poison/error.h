@@ -1,5 +1,5 @@
 // The errors of the poisoning locks. Both still carry the guard, so a caller
-// may use the data anyway.
+// may use the data anyway: `std::move(error).into_inner()` gives it back.
 #pragma once
 
 #include "core/src/fmt/traits.h"
@@ -32,7 +32,7 @@ class TryLockError {
       new (&poisoned_) PoisonError<G>(static_cast<PoisonError<G>&&>(other.poisoned_));
   }
   TryLockError(const TryLockError&) = delete;
-  ~TryLockError() {
+  ~TryLockError() noexcept(false) {
     if (kind_ == TryLockErrorKind::Poisoned) poisoned_.~PoisonError<G>();
   }
 
@@ -40,6 +40,7 @@ class TryLockError {
   bool is_would_block() const { return kind_ == TryLockErrorKind::WouldBlock; }
   // The poison error; only for the Poisoned kind.
   PoisonError<G>& poisoned() { return poisoned_; }
+  const PoisonError<G>& poisoned() const { return poisoned_; }
 
  private:
   TryLockError() : kind_(TryLockErrorKind::WouldBlock) {}

@@ -45,17 +45,26 @@ class Mutex {
   T data_;
 };
 
+// Holds the mutex until dropped. Movable, not copyable: a moved-from guard
+// owns nothing (its data must not be reached) and releases nothing, and
+// assigning a guard to a live one first releases the lock that one holds, as
+// dropping it would.
 template <class T>
 class MutexGuard {
  public:
   MutexGuard(MutexGuard&& other) : lock_(other.lock_), poison_(other.poison_) { other.lock_ = nullptr; }
+  MutexGuard& operator=(MutexGuard&& other) {
+    if (this != &other) {
+      release();
+      lock_ = other.lock_;
+      poison_ = other.poison_;
+      other.lock_ = nullptr;
+    }
+    return *this;
+  }
   MutexGuard(const MutexGuard&) = delete;
   MutexGuard& operator=(const MutexGuard&) = delete;
-  ~MutexGuard() {
-    if (lock_ == nullptr) return;
-    lock_->poison_.done(poison_);
-    lock_->inner_.unlock();
-  }
+  ~MutexGuard() noexcept(false) { release(); }
 
   T& operator*() const { return lock_->data_; }
   T* operator->() const { return &lock_->data_; }
@@ -64,6 +73,15 @@ class MutexGuard {
   friend class Mutex<T>;
   friend class Condvar;
   explicit MutexGuard(Mutex<T>* lock) : lock_(lock), poison_(lock->poison_.guard()) {}
+
+  // A panic that began under the lock poisons it; then the lock is released.
+  void release() {
+    Mutex<T>* lock = lock_;
+    if (lock == nullptr) return;
+    lock_ = nullptr;
+    lock->poison_.done(poison_);
+    lock->inner_.unlock();
+  }
 
   Mutex<T>* lock_;
   Guard poison_;
@@ -79,3 +97,13 @@ using poison::PoisonError;
 using poison::TryLockError;
 using poison::TryLockResult;
 }  // namespace vesk::std::sync
+
+namespace vesk::core::fmt {
+// The data's Debug form.
+template <class T>
+struct Debug<std::sync::poison::MutexGuard<T>> {
+  static Result fmt(const std::sync::poison::MutexGuard<T>& self, Formatter& f) {
+    return Debug<T>::fmt(*self, f);
+  }
+};
+}  // namespace vesk::core::fmt

@@ -52,15 +52,25 @@ class RwLock {
   T data_;
 };
 
+// The guards hold their lock until dropped. Movable, not copyable: a
+// moved-from guard owns nothing (its data must not be reached) and releases
+// nothing, and assigning a guard to a live one first releases the lock that
+// one holds, as dropping it would.
 template <class T>
 class RwLockReadGuard {
  public:
   RwLockReadGuard(RwLockReadGuard&& other) : lock_(other.lock_) { other.lock_ = nullptr; }
+  RwLockReadGuard& operator=(RwLockReadGuard&& other) {
+    if (this != &other) {
+      release();
+      lock_ = other.lock_;
+      other.lock_ = nullptr;
+    }
+    return *this;
+  }
   RwLockReadGuard(const RwLockReadGuard&) = delete;
   RwLockReadGuard& operator=(const RwLockReadGuard&) = delete;
-  ~RwLockReadGuard() {
-    if (lock_ != nullptr) lock_->inner_.read_unlock();
-  }
+  ~RwLockReadGuard() noexcept(false) { release(); }
 
   const T& operator*() const { return lock_->data_; }
   const T* operator->() const { return &lock_->data_; }
@@ -68,6 +78,14 @@ class RwLockReadGuard {
  private:
   friend class RwLock<T>;
   explicit RwLockReadGuard(RwLock<T>* lock) : lock_(lock) {}
+
+  void release() {
+    RwLock<T>* lock = lock_;
+    if (lock == nullptr) return;
+    lock_ = nullptr;
+    lock->inner_.read_unlock();
+  }
+
   RwLock<T>* lock_;
 };
 
@@ -77,13 +95,18 @@ class RwLockWriteGuard {
   RwLockWriteGuard(RwLockWriteGuard&& other) : lock_(other.lock_), poison_(other.poison_) {
     other.lock_ = nullptr;
   }
+  RwLockWriteGuard& operator=(RwLockWriteGuard&& other) {
+    if (this != &other) {
+      release();
+      lock_ = other.lock_;
+      poison_ = other.poison_;
+      other.lock_ = nullptr;
+    }
+    return *this;
+  }
   RwLockWriteGuard(const RwLockWriteGuard&) = delete;
   RwLockWriteGuard& operator=(const RwLockWriteGuard&) = delete;
-  ~RwLockWriteGuard() {
-    if (lock_ == nullptr) return;
-    lock_->poison_.done(poison_);
-    lock_->inner_.write_unlock();
-  }
+  ~RwLockWriteGuard() noexcept(false) { release(); }
 
   T& operator*() const { return lock_->data_; }
   T* operator->() const { return &lock_->data_; }
@@ -91,6 +114,16 @@ class RwLockWriteGuard {
  private:
   friend class RwLock<T>;
   explicit RwLockWriteGuard(RwLock<T>* lock) : lock_(lock), poison_(lock->poison_.guard()) {}
+
+  // A panic that began under the lock poisons it; then the lock is released.
+  void release() {
+    RwLock<T>* lock = lock_;
+    if (lock == nullptr) return;
+    lock_ = nullptr;
+    lock->poison_.done(poison_);
+    lock->inner_.write_unlock();
+  }
+
   RwLock<T>* lock_;
   Guard poison_;
 };
@@ -102,3 +135,19 @@ using poison::RwLock;
 using poison::RwLockReadGuard;
 using poison::RwLockWriteGuard;
 }  // namespace vesk::std::sync
+
+namespace vesk::core::fmt {
+// The data's Debug form.
+template <class T>
+struct Debug<std::sync::poison::RwLockReadGuard<T>> {
+  static Result fmt(const std::sync::poison::RwLockReadGuard<T>& self, Formatter& f) {
+    return Debug<T>::fmt(*self, f);
+  }
+};
+template <class T>
+struct Debug<std::sync::poison::RwLockWriteGuard<T>> {
+  static Result fmt(const std::sync::poison::RwLockWriteGuard<T>& self, Formatter& f) {
+    return Debug<T>::fmt(*self, f);
+  }
+};
+}  // namespace vesk::core::fmt
