@@ -5,6 +5,8 @@
 namespace vesk_test {
 struct NoTraits {};
 struct OnlyDisplay {};
+template <class T>
+struct Wrapper {};
 }  // namespace vesk_test
 
 namespace vesk::core::fmt {
@@ -23,14 +25,19 @@ void use(vesk::core::fmt::Arguments) {}
 
 void cases() {
   int n = 1;
+  double x = 1.5;
   OnlyDisplay shown;
   NoTraits bare;
+  Wrapper<NoTraits> wrapped;
+  (void)x;
   (void)shown;
   (void)bare;
+  (void)wrapped;
 #if VESK_CASE == 0
   use(format_args<"{} {:>5} {:é^7.3} {{}} {name}">(n, "text", vesk::Str("abc"), arg<"name">(true)));
   use(format_args<"{:w$} {:.*} {:.p$} {0:1$}">(n, arg<"w">(3), 2, shown, arg<"p">(4u)));
   use(format_args<"{:#}">(shown));
+  use(format_args<"{:<10} {:*<5} {:+#} {:5x} {:w$} {:.p$x?}">(n, n, n, n, n, arg<"w">(1), arg<"p">(2)));
   use(format_args<"static text">());
   (void)vesk::fmt::template_bytes<"{:x} {:?} {:#034b}", int, int, int>();
 #elif VESK_CASE == 1
@@ -81,6 +88,36 @@ void cases() {
   use(format_args<"{:?}">(shown));
 #elif VESK_CASE == 24
   (void)vesk::fmt::template_bytes<"{} }", int>();
+#elif VESK_CASE == 25
+  use(format_args<"{:d}">(n));
+#elif VESK_CASE == 26
+  use(format_args<"{:.2f}">(x));
+#elif VESK_CASE == 27
+  use(format_args<"{:s}">("text"));
+#elif VESK_CASE == 28
+  use(format_args<"{:>8f}">(x));
+#elif VESK_CASE == 29
+  use(format_args<"{:10<}">(n));
+#elif VESK_CASE == 30
+  use(format_args<"{:5*<}">(n));
+#elif VESK_CASE == 31
+  use(format_args<"{:#+}">(n));
+#elif VESK_CASE == 32
+  use(format_args<"{:x5}">(n));
+#elif VESK_CASE == 33
+  use(format_args<"{:++}">(n));
+#elif VESK_CASE == 34
+  use(format_args<"{:xo}">(n));
+#elif VESK_CASE == 35
+  use(format_args<"{:w}">(n, arg<"w">(5)));
+#elif VESK_CASE == 36
+  use(format_args<"{:.p}">(n, arg<"p">(5)));
+#elif VESK_CASE == 37
+  use(format_args<"{:5\xc3\xa9}">(n));
+#elif VESK_CASE == 38
+  use(format_args<"{p:x}">(arg<"p">(wrapped)));
+#elif VESK_CASE == 39
+  use(format_args<"{} {:?} {:x}">(shown, bare, wrapped));
 #endif
 }
 

@@ -1,11 +1,12 @@
-// What is wrong with a format string, turned into a compile error that says so.
+// What is wrong with a format string or its arguments, as found while
+// compiling it; vesk/fmt/report.h turns it into the compile error.
 #pragma once
 
 #include "core/src/primitive.h"
+#include "vesk/fmt/trait_id.h"
 
 namespace vesk::fmt::detail {
 
-// What is wrong with a format string, found while compiling it.
 enum class Problem : u8 {
   None,
   UnmatchedClose,
@@ -21,44 +22,26 @@ enum class Problem : u8 {
   WidthNotInteger,
   PrecisionNotInteger,
   UnusedArgument,
+  MissingTrait,
 };
 
-// The first problem of a format string: where it was found (a byte offset in
-// the format string) and, for argument problems, which argument.
+// The parts of a format specification in the order they must come; a
+// specification that goes wrong has read the parts up to one of them.
+enum class SpecPart : u8 { Colon, Align, Sign, Alternate, Zero, Width, Precision, Type };
+
+inline constexpr usize NO_PLACEHOLDER = ~usize{0};
+
+// The first problem: the byte offset in the format string where it was found,
+// the placeholder it is in (the offset of its '{'), the argument it concerns,
+// the last part of the specification read before a BadSpec, and the trait a
+// MissingTrait lacks.
 struct Diagnostic {
   Problem problem = Problem::None;
   usize offset = 0;
+  usize placeholder = NO_PLACEHOLDER;
   usize argument = 0;
+  SpecPart after = SpecPart::Colon;
+  TraitId trait = TraitId::Display;
 };
-
-// Makes a problem a compile error that says what is wrong; the template
-// arguments in the diagnostic's instantiation note give its place.
-template <Problem P, usize ByteOffset, usize Argument>
-constexpr bool report() {
-  static_assert(P != Problem::UnmatchedClose,
-                "invalid format string: unmatched '}' (write '}}' for a literal brace)");
-  static_assert(P != Problem::Unterminated,
-                "invalid format string: the string ends inside a placeholder; expected '}' (write '{{' for a "
-                "literal brace)");
-  static_assert(P != Problem::ExpectedColonOrClose,
-                "invalid format string: expected ':' or '}' after the argument of a placeholder");
-  static_assert(
-      P != Problem::BadSpec,
-      "invalid format string: unknown format type or misplaced character in a format specification; "
-      "expected '}'");
-  static_assert(P != Problem::NumberTooLarge,
-                "invalid format string: a number in a placeholder is larger than 65535");
-  static_assert(P != Problem::MissingPrecision, "invalid format string: expected a precision after '.'");
-  static_assert(P != Problem::UnknownName, "invalid format string: there is no argument with this name");
-  static_assert(P != Problem::IndexOutOfRange, "invalid format string: argument index out of range");
-  static_assert(P != Problem::TooFewArguments,
-                "invalid format string: not enough arguments for the placeholders");
-  static_assert(P != Problem::InvalidUtf8, "invalid format string: not valid UTF-8");
-  static_assert(P != Problem::WidthNotInteger, "invalid format string: a width argument must be an integer");
-  static_assert(P != Problem::PrecisionNotInteger,
-                "invalid format string: a precision argument must be an integer");
-  static_assert(P != Problem::UnusedArgument, "invalid format string: an argument is never used");
-  return true;
-}
 
 }  // namespace vesk::fmt::detail

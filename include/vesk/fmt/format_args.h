@@ -17,8 +17,10 @@
 // 65535. Width and precision arguments are integers (not bool, not
 // characters); a count above 65535 panics where the records are built. Every
 // argument must be used. A malformed string, an index or name that does not
-// exist, or a type that does not implement the placeholder's trait is a
-// compile error whose diagnostic says which (a static assertion).
+// exist, or a type that does not implement the placeholder's trait is one
+// compile error whose own line says what is wrong, at which offset of the
+// string, and what is accepted there or what to write instead
+// (vesk/fmt/report.h).
 //
 // format_args returns a value that converts to core::fmt::Arguments and owns
 // the argument records; like the records of compiled code it lives until the

@@ -5,10 +5,9 @@
 #include "core/src/primitive.h"
 #include "vesk/fmt/args.h"
 #include "vesk/fmt/diagnostic.h"
+#include "vesk/fmt/trait_id.h"
 
 namespace vesk::fmt::detail {
-
-enum class TraitId : u8 { Display, Debug, LowerHex, UpperHex, Octal, Binary, LowerExp, UpperExp, Pointer };
 
 enum class CountKind : u8 { None, Immediate, Argument };
 struct Count {
@@ -87,6 +86,13 @@ struct Parser {
   usize next_implicit = 0;
   usize pos = 0;
   Diagnostic diagnostic;
+  // Where the parse is, for the diagnostic: the placeholder being read and
+  // the last part of its specification read so far.
+  usize open = NO_PLACEHOLDER;
+  SpecPart part = SpecPart::Colon;
+
+  constexpr Parser(const char* text, usize text_len, const ArgInfo* arg_info, usize arg_count)
+      : s(text), len(text_len), args(arg_info), n_args(arg_count) {}
 
   constexpr char peek(usize ahead = 0) const { return pos + ahead < len ? s[pos + ahead] : '\0'; }
   constexpr bool at_end() const { return pos >= len; }
@@ -94,7 +100,12 @@ struct Parser {
 
   constexpr void fail(Problem problem, usize offset, usize argument = 0) {
     if (failed()) return;
-    diagnostic = Diagnostic{problem, offset, argument};
+    diagnostic = Diagnostic{.problem = problem,
+                            .offset = offset,
+                            .placeholder = open,
+                            .argument = argument,
+                            .after = part,
+                            .trait = TraitId::Display};
     pos = len;
   }
 
@@ -168,7 +179,7 @@ struct Parser {
   }
 
   // The placeholder after its '{': [argument][:spec]}.
-  constexpr Placeholder parse_placeholder(usize open) {
+  constexpr Placeholder parse_placeholder() {
     Placeholder ph;
     ph.at = open;
     bool explicit_arg = false;
@@ -184,6 +195,7 @@ struct Parser {
     }
     if (peek() == ':') {
       ++pos;
+      part = SpecPart::Colon;
       u32 flags = core::fmt::flags::DEFAULT;
       // [[fill]align]; the fill is any character, also '{' or '}'.
       auto align_of = [](char c) -> int { return c == '<' ? 0 : c == '>' ? 1 : c == '^' ? 2 : -1; };
@@ -198,27 +210,34 @@ struct Parser {
         pos += fill_len;
         flags = (flags & ~core::fmt::flags::ALIGN_MASK) |
                 (static_cast<u32>(align_of(s[pos++])) << core::fmt::flags::ALIGN_SHIFT);
+        part = SpecPart::Align;
       } else if (align_of(peek()) >= 0) {
         flags = (flags & ~core::fmt::flags::ALIGN_MASK) |
                 (static_cast<u32>(align_of(s[pos++])) << core::fmt::flags::ALIGN_SHIFT);
+        part = SpecPart::Align;
       }
       if (peek() == '+') {
         flags |= core::fmt::flags::SIGN_PLUS;
         ++pos;
+        part = SpecPart::Sign;
       } else if (peek() == '-') {
         flags |= core::fmt::flags::SIGN_MINUS;
         ++pos;
+        part = SpecPart::Sign;
       }
       if (peek() == '#') {
         flags |= core::fmt::flags::ALTERNATE;
         ++pos;
+        part = SpecPart::Alternate;
       }
       // A '0' is the zero flag unless it is the argument index of a width: 0$.
       if (peek() == '0' && peek(1) != '$') {
         flags |= core::fmt::flags::SIGN_AWARE_ZERO_PAD;
         ++pos;
+        part = SpecPart::Zero;
       }
       ph.width = parse_count();
+      if (ph.width.kind != CountKind::None) part = SpecPart::Width;
       if (peek() == '.') {
         usize dot = pos++;
         if (peek() == '*') {
@@ -230,7 +249,9 @@ struct Parser {
           ph.precision = parse_count();
           if (ph.precision.kind == CountKind::None) fail(Problem::MissingPrecision, dot);
         }
+        part = SpecPart::Precision;
       }
+      usize type_at = pos;
       if (peek() == '?') {
         ph.trait = TraitId::Debug;
         ++pos;
@@ -260,6 +281,7 @@ struct Parser {
         ph.trait = TraitId::Pointer;
         ++pos;
       }
+      if (pos != type_at) part = SpecPart::Type;
       if (ph.width.kind != CountKind::None) flags |= core::fmt::flags::WIDTH;
       if (ph.precision.kind != CountKind::None) flags |= core::fmt::flags::PRECISION;
       ph.flags = flags;
@@ -269,6 +291,7 @@ struct Parser {
     }
     ++pos;
     if (!explicit_arg) ph.arg = take_implicit(open);
+    open = NO_PLACEHOLDER;
     return ph;
   }
 
@@ -294,8 +317,8 @@ struct Parser {
         push_literal(out, c, in_literal);
         pos += 2;
       } else if (c == '{') {
-        usize open = pos++;
-        Placeholder ph = parse_placeholder(open);
+        open = pos++;
+        Placeholder ph = parse_placeholder();
         if (failed()) break;
         Piece& p = out.pieces[out.n_pieces++];
         p.literal = false;

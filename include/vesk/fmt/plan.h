@@ -51,7 +51,10 @@ constexpr Plan<P> make_plan(const Parsed<N, P>& parsed, const ArgInfo (&args)[NA
     used[p.ph.arg] = true;
     if (p.ph.width.kind == CountKind::Argument) {
       if (!args[p.ph.width.value].integral) {
-        plan.diagnostic = Diagnostic{Problem::WidthNotInteger, p.ph.at, p.ph.width.value};
+        plan.diagnostic = Diagnostic{.problem = Problem::WidthNotInteger,
+                                     .offset = p.ph.at,
+                                     .placeholder = p.ph.at,
+                                     .argument = p.ph.width.value};
         return plan;
       }
       plan.width_record[i] = find_or_add(plan, RecordDesc{p.ph.width.value, true, TraitId::Display});
@@ -59,7 +62,10 @@ constexpr Plan<P> make_plan(const Parsed<N, P>& parsed, const ArgInfo (&args)[NA
     }
     if (p.ph.precision.kind == CountKind::Argument) {
       if (!args[p.ph.precision.value].integral) {
-        plan.diagnostic = Diagnostic{Problem::PrecisionNotInteger, p.ph.at, p.ph.precision.value};
+        plan.diagnostic = Diagnostic{.problem = Problem::PrecisionNotInteger,
+                                     .offset = p.ph.at,
+                                     .placeholder = p.ph.at,
+                                     .argument = p.ph.precision.value};
         return plan;
       }
       plan.precision_record[i] = find_or_add(plan, RecordDesc{p.ph.precision.value, true, TraitId::Display});
@@ -68,7 +74,7 @@ constexpr Plan<P> make_plan(const Parsed<N, P>& parsed, const ArgInfo (&args)[NA
   }
   for (usize a = 0; a < n_args; ++a) {
     if (!used[a]) {
-      plan.diagnostic = Diagnostic{Problem::UnusedArgument, 0, a};
+      plan.diagnostic = Diagnostic{.problem = Problem::UnusedArgument, .argument = a};
       return plan;
     }
   }

@@ -11,39 +11,9 @@
 #include "vesk/fmt/emit.h"
 #include "vesk/fmt/fixed_string.h"
 #include "vesk/fmt/plan.h"
+#include "vesk/fmt/report.h"
 
 namespace vesk::fmt::detail {
-
-template <FixedString S, class... A>
-struct Compiled {
-  static constexpr ArgInfo arg_info[sizeof...(A) + 1] = {ArgTraits<A>::info()..., ArgInfo{}};
-  static constexpr usize n_args = sizeof...(A);
-  static constexpr usize max_pieces = piece_bound(S.data, S.size);
-  static constexpr Parsed<S.size, max_pieces> parsed =
-      Parser<S.size, max_pieces>{S.data, S.size, arg_info, n_args, 0, 0, {}}.run();
-  static constexpr Plan<max_pieces> plan = make_plan(parsed, arg_info);
-  static constexpr Diagnostic diagnostic =
-      parsed.diagnostic.problem != Problem::None ? parsed.diagnostic : plan.diagnostic;
-  static_assert(report<diagnostic.problem, diagnostic.offset, diagnostic.argument>());
-  static constexpr bool valid = diagnostic.problem == Problem::None;
-
-  // A string in error takes the static form, so that no further diagnostics follow.
-  static constexpr bool is_static = !valid || !parsed.has_placeholder;
-  static constexpr usize template_size = valid ? emit(parsed, plan, nullptr) : 1;
-
-  static constexpr Array<u8, template_size> make_template() {
-    Array<u8, template_size> a;
-    if constexpr (valid) emit(parsed, plan, a.data);
-    return a;
-  }
-  static constexpr Array<char, parsed.text_len + 1> make_text() {
-    Array<char, parsed.text_len + 1> a;
-    for (usize i = 0; i < parsed.text_len; ++i) a.data[i] = parsed.text[i];
-    return a;
-  }
-  static constexpr Array<u8, template_size> bytes = make_template();
-  static constexpr Array<char, parsed.text_len + 1> text = make_text();
-};
 
 template <TraitId Id, class T>
 struct TraitOf;
@@ -124,29 +94,6 @@ constexpr core::fmt::FmtFn formatting_function() {
     return core::fmt::fmt_fn<typename TraitOf<Id, T>::type, T>();
 }
 
-// Makes a missing trait a compile error that names the trait and the
-// placeholder that asks for it; T is in the instantiation note.
-template <TraitId Id, class T>
-constexpr bool report_missing_trait() {
-  static_assert(Id != TraitId::Display,
-                "the argument's type does not implement Display, which '{}' asks for");
-  static_assert(Id != TraitId::Debug, "the argument's type does not implement Debug, which '{:?}' asks for");
-  static_assert(Id != TraitId::LowerHex,
-                "the argument's type does not implement LowerHex, which '{:x}' asks for");
-  static_assert(Id != TraitId::UpperHex,
-                "the argument's type does not implement UpperHex, which '{:X}' asks for");
-  static_assert(Id != TraitId::Octal, "the argument's type does not implement Octal, which '{:o}' asks for");
-  static_assert(Id != TraitId::Binary,
-                "the argument's type does not implement Binary, which '{:b}' asks for");
-  static_assert(Id != TraitId::LowerExp,
-                "the argument's type does not implement LowerExp, which '{:e}' asks for");
-  static_assert(Id != TraitId::UpperExp,
-                "the argument's type does not implement UpperExp, which '{:E}' asks for");
-  static_assert(Id != TraitId::Pointer,
-                "the argument's type does not implement Pointer, which '{:p}' asks for");
-  return true;
-}
-
 // Counts travel in 16 bits; compiled code checks them where it builds the record.
 [[noreturn]] inline void count_out_of_range(
     const core::panic::Location& location = core::panic::Location::caller()) {
@@ -181,17 +128,81 @@ struct MakeIndexSeq<0, I...> {
   using type = IndexSeq<I...>;
 };
 
+// Whether the argument of a value record implements the record's trait.
+template <RecordDesc D, class... A>
+constexpr bool record_implemented() {
+  if constexpr (D.count) {
+    return true;
+  } else {
+    using F = typename Formatted<typename ArgTraits<typename TypeAt<D.arg, A...>::type>::Value>::type;
+    return HasFmt<F, typename TraitOf<D.trait, F>::type>;
+  }
+}
+
+// The first placeholder, in the order of the format string, whose argument
+// does not implement the trait it asks for.
+template <usize N, usize P>
+constexpr Diagnostic first_missing_trait(const Parsed<N, P>& parsed, const Plan<P>& plan,
+                                         const bool* implemented) {
+  for (usize i = 0; i < parsed.n_pieces; ++i) {
+    const Piece& p = parsed.pieces[i];
+    if (p.literal || implemented[plan.value_record[i]]) continue;
+    return Diagnostic{.problem = Problem::MissingTrait,
+                      .offset = p.ph.at,
+                      .placeholder = p.ph.at,
+                      .argument = p.ph.arg,
+                      .trait = p.ph.trait};
+  }
+  return Diagnostic{};
+}
+
+template <FixedString S, class... A>
+struct Compiled {
+  static constexpr ArgInfo arg_info[sizeof...(A) + 1] = {ArgTraits<A>::info()..., ArgInfo{}};
+  static constexpr usize n_args = sizeof...(A);
+  static constexpr usize max_pieces = piece_bound(S.data, S.size);
+  static constexpr Parsed<S.size, max_pieces> parsed =
+      Parser<S.size, max_pieces>(S.data, S.size, arg_info, n_args).run();
+  static constexpr Plan<max_pieces> plan = make_plan(parsed, arg_info);
+  // Per record, whether its argument implements its trait; one entry more, so
+  // that the array is never empty.
+  static constexpr auto implemented = []<usize... I>(IndexSeq<I...>) {
+    return Array<bool, sizeof...(I) + 1>{{record_implemented<plan.records[I], A...>()..., true}};
+  }
+  (typename MakeIndexSeq<plan.n_records>::type{});
+  static constexpr Diagnostic diagnostic = parsed.diagnostic.problem != Problem::None ? parsed.diagnostic
+                                           : plan.diagnostic.problem != Problem::None
+                                               ? plan.diagnostic
+                                               : first_missing_trait(parsed, plan, implemented.data);
+  static_assert(Report<diagnostic.problem != Problem::None, S, diagnostic, A...>::done);
+  static constexpr bool valid = diagnostic.problem == Problem::None;
+
+  // A string in error takes the static form, so that no further diagnostics follow.
+  static constexpr bool is_static = !valid || !parsed.has_placeholder;
+  static constexpr usize template_size = valid ? emit(parsed, plan, nullptr) : 1;
+
+  static constexpr Array<u8, template_size> make_template() {
+    Array<u8, template_size> a;
+    if constexpr (valid) emit(parsed, plan, a.data);
+    return a;
+  }
+  static constexpr Array<char, parsed.text_len + 1> make_text() {
+    Array<char, parsed.text_len + 1> a;
+    for (usize i = 0; i < parsed.text_len; ++i) a.data[i] = parsed.text[i];
+    return a;
+  }
+  static constexpr Array<u8, template_size> bytes = make_template();
+  static constexpr Array<char, parsed.text_len + 1> text = make_text();
+};
+
 template <RecordDesc D, class... A>
 core::fmt::rt::Argument make_record(const void* const* values) {
   using Arg = typename TypeAt<D.arg, A...>::type;
   using V = typename ArgTraits<Arg>::Value;
   const V& v = ArgTraits<Arg>::value(*static_cast<const Arg*>(values[D.arg]));
-  using F = typename Formatted<V>::type;
+  // Compiled has checked that V implements the trait.
   if constexpr (D.count) {
     return core::fmt::rt::Argument::from_count(to_count(v));
-  } else if constexpr (!HasFmt<F, typename TraitOf<D.trait, F>::type>) {
-    static_assert(report_missing_trait<D.trait, V>());
-    return core::fmt::rt::Argument::from_count(0);
   } else {
     return core::fmt::rt::Argument::new_value(static_cast<const void*>(&v),
                                               formatting_function<D.trait, V>());
