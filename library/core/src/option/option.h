@@ -125,11 +125,21 @@ class [[nodiscard]] Option : private detail::OptionStorage<T> {
 
   // The value; a None panics at the caller's location with "called
   // `Option::unwrap()` on a `None` value", or with `message` for expect.
-  constexpr T unwrap(const panic::Location& location = panic::Location::caller()) && {
+  // The caller's position travels in its cheap form and becomes a Location
+  // only on the failing path; the forms with a Location are for fixed positions.
+  constexpr T unwrap(panic::CallerSite site = panic::CallerSite::current()) && {
+    if (!this->some_) unwrap_failed(panic::at(site));
+    return static_cast<T&&>(this->value_);
+  }
+  constexpr T unwrap(const panic::Location& location) && {
     if (!this->some_) unwrap_failed(location);
     return static_cast<T&&>(this->value_);
   }
-  constexpr T expect(str::Str message, const panic::Location& location = panic::Location::caller()) && {
+  constexpr T expect(str::Str message, panic::CallerSite site = panic::CallerSite::current()) && {
+    if (!this->some_) expect_failed(message, panic::at(site));
+    return static_cast<T&&>(this->value_);
+  }
+  constexpr T expect(str::Str message, const panic::Location& location) && {
     if (!this->some_) expect_failed(message, location);
     return static_cast<T&&>(this->value_);
   }
@@ -182,7 +192,8 @@ class [[nodiscard]] Option : private detail::OptionStorage<T> {
 
   // Moves the value out and leaves None behind.
   constexpr Option take() {
-    Option out(static_cast<Option&&>(*this));
+    if (!this->some_) return Option();
+    Option out(static_cast<T&&>(this->value_));
     this->reset();
     return out;
   }

@@ -94,6 +94,11 @@ template <class T, class E>
 class [[nodiscard]] Result : private detail::ResultStorage<T, E> {
   using Base = detail::ResultStorage<T, E>;
 
+ private:
+  [[noreturn]] void fail_unwrap(const panic::Location& location) const {
+    unwrap_failed("called `Result::unwrap()` on an `Err` value", fmt::as_dyn_debug(this->error_), location);
+  }
+
  public:
   template <class U>
   requires ::std::is_constructible_v<T, U&&>
@@ -161,25 +166,34 @@ class [[nodiscard]] Result : private detail::ResultStorage<T, E> {
 
   // The value; an error panics at the caller's location with "{text}:
   // {error:?}", the text being "called `Result::unwrap()` on an `Err` value"
-  // for unwrap and `message` for expect.
-  constexpr T unwrap(const panic::Location& location = panic::Location::caller()) && {
-    if (!this->ok_)
-      unwrap_failed("called `Result::unwrap()` on an `Err` value", fmt::as_dyn_debug(this->error_), location);
+  // for unwrap and `message` for expect. The caller's position travels in its
+  // cheap form and becomes a Location only on the failing path; the forms
+  // with a Location are for fixed positions.
+  constexpr T unwrap(panic::CallerSite site = panic::CallerSite::current()) && {
+    if (!this->ok_) fail_unwrap(panic::at(site));
     return static_cast<T&&>(this->value_);
   }
-  constexpr T expect(str::Str message, const panic::Location& location = panic::Location::caller()) && {
+  constexpr T unwrap(const panic::Location& location) && {
+    if (!this->ok_) fail_unwrap(location);
+    return static_cast<T&&>(this->value_);
+  }
+  constexpr T expect(str::Str message, panic::CallerSite site = panic::CallerSite::current()) && {
+    if (!this->ok_) unwrap_failed(message, fmt::as_dyn_debug(this->error_), panic::at(site));
+    return static_cast<T&&>(this->value_);
+  }
+  constexpr T expect(str::Str message, const panic::Location& location) && {
     if (!this->ok_) unwrap_failed(message, fmt::as_dyn_debug(this->error_), location);
     return static_cast<T&&>(this->value_);
   }
   // The error; a value panics likewise, with its Debug form.
-  constexpr E unwrap_err(const panic::Location& location = panic::Location::caller()) && {
+  constexpr E unwrap_err(panic::CallerSite site = panic::CallerSite::current()) && {
     if (this->ok_)
       unwrap_failed("called `Result::unwrap_err()` on an `Ok` value", fmt::as_dyn_debug(this->value_),
-                    location);
+                    panic::at(site));
     return static_cast<E&&>(this->error_);
   }
-  constexpr E expect_err(str::Str message, const panic::Location& location = panic::Location::caller()) && {
-    if (this->ok_) unwrap_failed(message, fmt::as_dyn_debug(this->value_), location);
+  constexpr E expect_err(str::Str message, panic::CallerSite site = panic::CallerSite::current()) && {
+    if (this->ok_) unwrap_failed(message, fmt::as_dyn_debug(this->value_), panic::at(site));
     return static_cast<E&&>(this->error_);
   }
   constexpr T unwrap_or(T fallback) && {
