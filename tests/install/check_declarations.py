@@ -139,7 +139,7 @@ def main():
 
     clang = load_libclang()
     index = clang.clang_createIndex(0, 0)
-    args = [a.encode() for a in ["-x", "c++", "-I" + include, "-I" + os.path.join(include, "vesk")] + flags]
+    args = [a.encode() for a in ["-x", "c++", "-I" + include, "-I" + os.path.join(include, "vesk", "library")] + flags]
     argv = (ctypes.c_char_p * len(args))(*args)
 
     class Unsaved(ctypes.Structure):
