@@ -34,6 +34,8 @@
 // library's core includes only it); vesk/fmt/format.h adds format.
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "core/src/fmt/arguments.h"
 #include "core/src/fmt/formatter.h"
 #include "core/src/fmt/result.h"
@@ -45,6 +47,8 @@
 #include "vesk/fmt/std_string.h"
 #include "vesk/text.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx {
 

@@ -10,11 +10,15 @@
 // aborts); a size that cannot be represented panics with "capacity overflow".
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "alloc/src/boxed/box.h"
 #include "alloc/src/rc/rc.h"
 #include "alloc/src/sync/arc.h"
 #include "alloc/src/vec/vec.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx {
 

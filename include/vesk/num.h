@@ -9,10 +9,14 @@
 // panics.
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "core/src/num/int_parse.h"
 #include "core/src/str/str.h"
 #include "vesk/result.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx {
 

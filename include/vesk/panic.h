@@ -8,10 +8,14 @@
 // Panics do not unwind yet: after the report the process aborts.
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "core/src/fmt/arguments.h"
 #include "core/src/panic/location.h"
 #include "core/src/panicking/panicking.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx {
 

@@ -5,8 +5,12 @@
 //   vx::process::id();        the process id
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "std/src/process/process.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx::process {
 

@@ -8,10 +8,14 @@
 //                                                enclosing function, converted to its type
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "core/src/ops/try_trait.h"
 #include "core/src/option/option.h"
 #include "core/src/result/result.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx {
 

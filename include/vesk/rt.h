@@ -10,9 +10,13 @@
 // as the exit code.
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "core/src/ptr/vtable.h"
 #include "std/src/rt/rt.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vesk::rt {
 

@@ -12,6 +12,8 @@
 // their lock() gives the guard itself.
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "std/src/sync/barrier.h"
 #include "std/src/sync/lazy_lock.h"
 #include "std/src/sync/nonpoison/condvar.h"
@@ -28,6 +30,8 @@
 #include "std/src/sync/wait_timeout.h"
 #include "vesk/result.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx {
 

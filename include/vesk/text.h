@@ -16,6 +16,8 @@
 // Characters are char32_t Unicode scalar values.
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "alloc/src/borrow/cow.h"
 #include "alloc/src/str/case.h"
 #include "alloc/src/string/errors.h"
@@ -34,13 +36,15 @@
 #include "core/src/str/iter/split.h"
 #include "core/src/str/pattern/char_searcher.h"
 #include "core/src/str/pattern/contains.h"
-#include "core/src/str/pattern/str_searcher.h"
+#include "core/src/str/pattern/find.h"
 #include "core/src/str/slice.h"
 #include "core/src/str/str.h"
 #include "core/src/str/trim.h"
 #include "core/src/unicode/white_space.h"
 #include "vesk/result.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx {
 
@@ -79,13 +83,8 @@ using vesk::core::char_::to_uppercase;
 inline bool contains(Str haystack, Str needle) {
   return vesk::core::str::pattern::is_contained_in(needle, haystack);
 }
-// The byte offset of the first occurrence of needle.
-inline Option<usize> find(Str haystack, Str needle) {
-  vesk::core::str::pattern::StrSearcher searcher(haystack, needle);
-  auto found = searcher.next_match();
-  if (found.is_none()) return None;
-  return found.value().start;
-}
+// The byte offset of the first occurrence of needle (a text or a character).
+using vesk::core::str::pattern::find;
 inline Option<usize> find(Str haystack, char32_t needle) {
   vesk::core::str::pattern::CharSearcher searcher(haystack, needle);
   auto found = searcher.next_match();

@@ -9,6 +9,8 @@
 // std::thread) get their handle and id on first use.
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "std/src/thread/current/current.h"
 #include "std/src/thread/current/id.h"
 #include "std/src/thread/functions.h"
@@ -16,6 +18,8 @@
 #include "std/src/thread/thread.h"
 #include "vesk/time.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx {
 

@@ -9,11 +9,15 @@
 // forms give an Option.
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "core/src/time/duration.h"
 #include "core/src/time/try_from_float_secs_error.h"
 #include "std/src/time/instant.h"
 #include "std/src/time/system_time.h"
 #include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx {
 

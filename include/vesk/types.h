@@ -3,8 +3,12 @@
 // vesk/vesk.h).
 #pragma once
 
+#include "vesk/detail/macros_off.h"
+
 #include "core/src/num/int128.h"
 #include "core/src/primitive.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vx {
 
