@@ -3,8 +3,11 @@
 # demangled symbols (symbols.txt), so that a new, removed or changed export
 # shows in review. Exported signatures name only the library's own types.
 #
-#   cmake -DLIB=<path> -DDIR=<this dir> -P check.cmake              check
+#   cmake -DLIB=<path> -DDIR=<this dir> -DEXACT=ON -P check.cmake   check
 #   cmake -DLIB=<path> -DDIR=<this dir> -DUPDATE=ON -P check.cmake  rewrite symbols.txt
+#
+# Without EXACT (the sanitizer build, whose instrumentation adds indicators
+# and emits inline variables) only the fixed, hidden and C++-type checks run.
 execute_process(COMMAND readelf -h ${LIB} OUTPUT_VARIABLE header RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "readelf failed on ${LIB}")
@@ -56,7 +59,7 @@ if(UPDATE)
   list(JOIN actual "\n" text)
   file(WRITE ${DIR}/symbols.txt "${text}\n")
   message(STATUS "wrote ${DIR}/symbols.txt")
-else()
+elseif(EXACT)
   file(STRINGS ${DIR}/symbols.txt committed)
   set(added ${actual})
   list(REMOVE_ITEM added ${committed})
