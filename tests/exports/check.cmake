@@ -3,11 +3,8 @@
 # demangled symbols (symbols.txt), so that a new, removed or changed export
 # shows in review. Exported signatures name only the library's own types.
 #
-#   cmake -DLIB=<path> -DDIR=<this dir> -DEXACT=ON -P check.cmake   check
+#   cmake -DLIB=<path> -DDIR=<this dir> -P check.cmake              check
 #   cmake -DLIB=<path> -DDIR=<this dir> -DUPDATE=ON -P check.cmake  rewrite symbols.txt
-#
-# Without EXACT (the sanitizer build, whose instrumentation adds indicators
-# and emits inline variables) only the fixed, hidden and C++-type checks run.
 execute_process(COMMAND readelf -h ${LIB} OUTPUT_VARIABLE header RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "readelf failed on ${LIB}")
@@ -43,6 +40,10 @@ endforeach()
 string(REPLACE "\n" ";" lines "${symbols}")
 set(actual "")
 foreach(line ${lines})
+  # The sanitizers' own symbols (ODR indicators) are not the library's.
+  if(line MATCHES " __(odr_)?asan")
+    continue()
+  endif()
   if(line MATCHES "^[0-9a-f]+ ([A-Za-z]) (.*)$")
     set(name "${CMAKE_MATCH_2}")
     list(APPEND actual "${CMAKE_MATCH_1} ${name}")
@@ -59,7 +60,7 @@ if(UPDATE)
   list(JOIN actual "\n" text)
   file(WRITE ${DIR}/symbols.txt "${text}\n")
   message(STATUS "wrote ${DIR}/symbols.txt")
-elseif(EXACT)
+else()
   file(STRINGS ${DIR}/symbols.txt committed)
   set(added ${actual})
   list(REMOVE_ITEM added ${committed})

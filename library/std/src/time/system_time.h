@@ -32,11 +32,13 @@ class VESK_EXPORT SystemTime {
   explicit constexpr SystemTime(sys::time::unix::SystemTime inner) : inner_(inner) {}
 
   // 1970-01-01 00:00:00 UTC.
-  static const SystemTime UNIX_EPOCH;
+  [[gnu::visibility("hidden")]] static const SystemTime UNIX_EPOCH;
   // The latest (2^63 - 1 s and 999999999 ns after the epoch) and the
   // earliest (2^63 s before it) times the value holds.
-  static const SystemTime MAX;
-  static const SystemTime MIN;
+  // Hidden although the class is exported: each object that reads them
+  // without optimisation keeps its own copy instead of a unique symbol.
+  [[gnu::visibility("hidden")]] static const SystemTime MAX;
+  [[gnu::visibility("hidden")]] static const SystemTime MIN;
 
   // The wall clock now (CLOCK_REALTIME).
   static SystemTime now();
