@@ -11,8 +11,10 @@
 # A quoted include is looked up the way the compiler does with the build's
 # include path: beside the including header, then under include/, then under
 # library/. Installed, a public header keeps its path under include/ and a
-# library header goes under include/vesk, the two directories on a
-# consumer's include path, so every include resolves to the same file.
+# library header goes under include/vesk/library, the two directories on a
+# consumer's include path, so every include resolves to the same file. The
+# public headers' own directory is not on that path: a public vesk/time.h
+# must not stand in for the C library's <time.h>.
 cmake_policy(VERSION 3.25)
 if(IS_ABSOLUTE "${VESK_INCLUDE_DEST}")
   set(destination "${VESK_INCLUDE_DEST}")
@@ -43,7 +45,7 @@ while(pending)
     cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${VESK_PUBLIC_DIR} OUTPUT_VARIABLE relative)
   else()
     cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${VESK_LIBRARY_DIR} OUTPUT_VARIABLE relative)
-    set(relative "vesk/${relative}")
+    set(relative "vesk/library/${relative}")
   endif()
   if(relative IN_LIST destinations)
     message(FATAL_ERROR "two headers would be installed as ${relative}, one of them ${header}")

@@ -5,10 +5,13 @@ its layer may reach, and lists each offending #include line.
   core    facilities without heap or operating system: only core, and the
           encoder's core part (include/vesk/fmt/ without format.h)
   alloc   the heap: core and alloc (and the encoder, format.h included)
-  std     the operating system through sys: core, alloc, std and the headers
-          under include/vesk
+  std     the operating system through sys: core, alloc, std and the encoder
+          (include/vesk/fmt/ without fd.h and std_string.h)
   sys     library/std/src/sys, the Linux layer: all of the above, and the only
-          layer that includes operating-system and C library headers
+          layer in library/ that includes operating-system and C library headers
+  user    the front end's headers under include/vesk that C++ users include
+          (the short names, descriptor writing, C++ strings): anything, C++'s
+          own library included; nothing in library/ includes them
 
 Angle-bracket headers that are header-only parts of C++ or compiler
 intrinsics (HEADER_ONLY) may be included anywhere; every other one counts as
@@ -19,7 +22,7 @@ import os
 import re
 import sys
 
-RANK = {"core": 0, "alloc": 1, "std": 2, "sys": 2}
+RANK = {"core": 0, "alloc": 1, "std": 2, "sys": 2, "user": 3}
 
 # First match wins; paths are relative to the repository root.
 FILE_LAYERS = [
@@ -27,10 +30,11 @@ FILE_LAYERS = [
     ("library/alloc/src/", "alloc"),
     ("library/std/src/sys/", "sys"),
     ("library/std/src/", "std"),
-    ("include/vesk/fmt.h", "alloc"),
     ("include/vesk/fmt/format.h", "alloc"),
+    ("include/vesk/fmt/fd.h", "user"),
+    ("include/vesk/fmt/std_string.h", "user"),
     ("include/vesk/fmt/", "core"),
-    ("include/vesk/rt.h", "std"),
+    ("include/vesk/", "user"),
 ]
 
 # Header-only parts of C++ (no library code, no system calls) and the
@@ -49,7 +53,8 @@ ALLOWED = {
     "core": "core may include only core and the encoder's core part (include/vesk/fmt/, not format.h)",
     "alloc": "alloc may include only core and alloc",
     "std": "std outside std/src/sys may include core, alloc and std, and no operating-system header",
-    "sys": "",
+    "sys": "library/ does not include the front end's user headers",
+    "user": "",
 }
 
 
@@ -90,7 +95,7 @@ def check_file(root, path):
             if target is None:
                 problems.append(f"{path}:{number}: {shown}: names no file of a known layer")
             elif target == "os":
-                if layer != "sys":
+                if layer not in ("sys", "user"):
                     problems.append(
                         f"{path}:{number}: {shown}: operating-system header, which only library/std/src/sys "
                         "includes (header-only C++ headers are listed in HEADER_ONLY)")

@@ -65,8 +65,11 @@ sources() { git ls-files --cached --others --exclude-standard '*.h' '*.cpp'; }
 case "${1:-}" in
   demo)
     ensure "${build_packages[@]}"
-    build default --target vesk_demo
-    ./build/default/examples/vesk_demo
+    # The build's output (both streams, so that a warning cannot land later)
+    # ends before one separating line; the program's output follows it.
+    build default --target vesk_demo 2>&1
+    echo "---- build/default/examples/vesk_demo"
+    exec ./build/default/examples/vesk_demo
     ;;
   test)
     ensure "${build_packages[@]}" "${test_packages[@]}"

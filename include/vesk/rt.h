@@ -1,12 +1,22 @@
 // Entering the runtime as a compiled program's process main does:
 //
 //   int main(int argc, char** argv) {
-//     return vesk::rt::start([] { ...; return 0; }, argc, argv);
+//     return vx::start([] { ...; return 0; }, argc, argv);
 //   }
+//
+// start records the arguments and the main thread, makes sure descriptors 0
+// to 2 are open, sets the SIGPIPE disposition (ignored by default, see
+// SigPipe), runs main and the runtime's clean-up, and returns main's result
+// as the exit code.
 #pragma once
+
+#include "vesk/detail/macros_off.h"
 
 #include "core/src/ptr/vtable.h"
 #include "std/src/rt/rt.h"
+#include "vesk/types.h"
+
+#include "vesk/detail/macros_on.h"
 
 namespace vesk::rt {
 
@@ -31,3 +41,10 @@ int start(const F& main, int argc, char** argv, SigPipe sigpipe = SigPipe::Defau
 }
 
 }  // namespace vesk::rt
+
+namespace vx {
+
+using vesk::rt::SigPipe;
+using vesk::rt::start;
+
+}  // namespace vx

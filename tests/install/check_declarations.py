@@ -135,11 +135,16 @@ def main():
     headers = sorted(glob.glob(os.path.join(include, "vesk", "**", "*.h"), recursive=True))
     if not headers:
         sys.exit("check_declarations: no headers under " + include)
+    # The public headers first, as consumers include them: they open the
+    # region in which GNU mode's unix macro is out of the way of the library
+    # headers' namespaces, and every library header is reached from them.
+    library = os.path.join(include, "vesk", "library") + os.sep
+    headers.sort(key=lambda h: h.startswith(library))
     unit = "".join('#include "%s"\n' % h for h in headers)
 
     clang = load_libclang()
     index = clang.clang_createIndex(0, 0)
-    args = [a.encode() for a in ["-x", "c++", "-I" + include, "-I" + os.path.join(include, "vesk")] + flags]
+    args = [a.encode() for a in ["-x", "c++", "-I" + include, "-I" + os.path.join(include, "vesk", "library")] + flags]
     argv = (ctypes.c_char_p * len(args))(*args)
 
     class Unsaved(ctypes.Structure):

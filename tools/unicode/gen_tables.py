@@ -179,8 +179,8 @@ def emit_unicode_data(version, bitsets, skips):
     for name in SKIP_PROPERTIES:
         s = skips[name]
         h.append("\n// %s, from U+0080 on.\nnamespace %s {\n"
-                 "extern const u32 SHORT_OFFSET_RUNS[%d];\n"
-                 "extern const u8 OFFSETS[%d];\n"
+                 "VESK_EXPORT extern const u32 SHORT_OFFSET_RUNS[%d];\n"
+                 "VESK_EXPORT extern const u8 OFFSETS[%d];\n"
                  "VESK_EXPORT bool lookup_slow(char32_t c);\n"
                  "}  // namespace %s\n" % (SKIP_DOC[name], name, len(s.encoded_runs), len(s.offsets), name))
         c.append("\nnamespace %s {\n\n" % name)

@@ -1,8 +1,15 @@
+// A user's program: the umbrella header, the C library's and C++'s own
+// headers beside it (none of them may be shadowed by a public header of the
+// same name), and the front end's names brought in with a using-directive.
+#include <vesk/vesk.h>
+
+#include <memory.h>
 #include <time.h>
 #include <unistd.h>
 
-#include "vesk/fmt.h"
-#include "vesk/rt.h"
+#include <string>
+
+using namespace vx;
 
 // What the package's usage requirements must have brought.
 static_assert(__cplusplus >= 202002L, "C++20");
@@ -13,10 +20,11 @@ static_assert(sizeof(off_t) == 8 && sizeof(time_t) == 8, "64-bit file offsets an
 #endif
 
 int main(int argc, char** argv) {
-  return vesk::rt::start(
+  return start(
       [] {
-        auto s = vesk::fmt::format<"installed: {:>4}|\n">(42);
-        return ::write(1, s.bytes(), s.len()) == static_cast<ssize_t>(s.len()) ? 7 : 1;
+        std::string label = "installed";
+        String s = format<"{}: {:>4}|\n">(label, 42);
+        return write_fd(1, s).is_ok() ? 7 : 1;
       },
       argc, argv);
 }

@@ -21,6 +21,7 @@
 #include "std/src/sys/pal/unix/conf.h"
 #include "std/src/sys/pal/unix/init.h"
 #include "std/src/thread/current/id.h"
+#include "std/src/thread/main_thread.h"
 #include "vesk/rt.h"
 
 namespace vesk_test {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "std/src/panicking/panic_count.h"
+#include "std/src/panicking/thread_panic_count.h"
 
 namespace vesk_test {
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "std/src/thread/current/current.h"
+#include "std/src/thread/id_counter.h"
+#include "std/src/thread/main_thread.h"
 #include "std/src/thread/thread.h"
 #include "support/text.h"
 #include "unit/alloc/malloc_spy.h"

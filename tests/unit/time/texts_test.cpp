@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/src/time/duration.h"
+#include "std/src/sys/time/unix_debug.h"
 #include "std/src/time/time.h"
 #include "support/text.h"
 

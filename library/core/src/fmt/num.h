@@ -5,12 +5,15 @@
 // (decimal, or hexadecimal under the x?/X? flags), LowerHex, UpperHex, Octal,
 // Binary (the two's-complement bit pattern, prefix only with '#') and
 // LowerExp/UpperExp (scientific notation). Pointers implement Pointer and
-// Debug through pointer_fmt_inner.
+// Debug through pointer_fmt_inner, except the C strings `const char*` and
+// `char*`, whose Display and Debug are their text (core/src/fmt/c_types.h,
+// included here so that no unit sees the pointer forms for them).
 #pragma once
 
 #include "core/src/sync/atomic.h"
 
 #include "core/src/export.h"
+#include "core/src/fmt/c_types.h"
 #include "core/src/fmt/traits.h"
 #include "core/src/num/int128.h"
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "core/src/export.h"
+#include "core/src/fmt/traits.h"
 #include "core/src/primitive.h"
 #include "core/src/result/result.h"
 #include "core/src/str/str.h"
@@ -85,3 +86,24 @@ Result<T, ParseIntError> from_str_radix(Str s, u32 radix) {
 }
 
 }  // namespace vesk::core::num
+
+namespace vesk::core::fmt {
+// The kind's message ("invalid digit found in string", ...), padded.
+template <>
+struct Display<::vesk::core::num::ParseIntError> {
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ::vesk::core::num::ParseIntError& self, Formatter& f) { return fmt(&self, &f); }
+};
+// ParseIntError { kind: InvalidDigit }.
+template <>
+struct Debug<::vesk::core::num::ParseIntError> {
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ::vesk::core::num::ParseIntError& self, Formatter& f) { return fmt(&self, &f); }
+};
+// The kind's name.
+template <>
+struct Debug<::vesk::core::num::IntErrorKind> {
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const ::vesk::core::num::IntErrorKind& self, Formatter& f) { return fmt(&self, &f); }
+};
+}  // namespace vesk::core::fmt

@@ -41,6 +41,15 @@ struct Debug {
   usize len;
 };
 
+// A view of bytes whose Display form is the text with one U+FFFD for each
+// invalid piece (the pieces that Utf8Chunks yields), padded as text is:
+// width, precision (a maximum number of characters, each U+FFFD counting as
+// one), fill and alignment, default left.
+struct Display {
+  const u8* bytes;
+  usize len;
+};
+
 }  // namespace vesk::core::str::lossy
 
 #include "core/src/fmt/traits.h"
@@ -50,5 +59,10 @@ template <>
 struct Debug<str::lossy::Debug> {
   VESK_EXPORT static Result fmt(const void* self, Formatter* f);
   static Result fmt(const str::lossy::Debug& self, Formatter& f) { return fmt(&self, &f); }
+};
+template <>
+struct Display<str::lossy::Display> {
+  VESK_EXPORT static Result fmt(const void* self, Formatter* f);
+  static Result fmt(const str::lossy::Display& self, Formatter& f) { return fmt(&self, &f); }
 };
 }  // namespace vesk::core::fmt

@@ -52,8 +52,8 @@ struct PlaneTables {
 
 // Per plane (0 and 1). TITLE holds only the code points whose title case
 // differs from their upper case.
-extern const PlaneTables LOWER[2];
-extern const PlaneTables UPPER[2];
-extern const PlaneTables TITLE[2];
+VESK_EXPORT extern const PlaneTables LOWER[2];
+VESK_EXPORT extern const PlaneTables UPPER[2];
+VESK_EXPORT extern const PlaneTables TITLE[2];
 
 }  // namespace vesk::core::unicode::unicode_data::conversions

@@ -31,36 +31,36 @@ VESK_EXPORT bool lookup(char32_t c);
 
 // Alphabetic (derived property), from U+0080 on.
 namespace alphabetic {
-extern const u32 SHORT_OFFSET_RUNS[51];
-extern const u8 OFFSETS[1519];
+VESK_EXPORT extern const u32 SHORT_OFFSET_RUNS[51];
+VESK_EXPORT extern const u8 OFFSETS[1519];
 VESK_EXPORT bool lookup_slow(char32_t c);
 }  // namespace alphabetic
 
 // Case_Ignorable (derived property), from U+0080 on.
 namespace case_ignorable {
-extern const u32 SHORT_OFFSET_RUNS[36];
-extern const u8 OFFSETS[919];
+VESK_EXPORT extern const u32 SHORT_OFFSET_RUNS[36];
+VESK_EXPORT extern const u8 OFFSETS[919];
 VESK_EXPORT bool lookup_slow(char32_t c);
 }  // namespace case_ignorable
 
 // Grapheme_Extend (derived property), from U+0080 on.
 namespace grapheme_extend {
-extern const u32 SHORT_OFFSET_RUNS[33];
-extern const u8 OFFSETS[767];
+VESK_EXPORT extern const u32 SHORT_OFFSET_RUNS[33];
+VESK_EXPORT extern const u8 OFFSETS[767];
 VESK_EXPORT bool lookup_slow(char32_t c);
 }  // namespace grapheme_extend
 
 // the general categories Nd, Nl and No, from U+0080 on.
 namespace n {
-extern const u32 SHORT_OFFSET_RUNS[43];
-extern const u8 OFFSETS[291];
+VESK_EXPORT extern const u32 SHORT_OFFSET_RUNS[43];
+VESK_EXPORT extern const u8 OFFSETS[291];
 VESK_EXPORT bool lookup_slow(char32_t c);
 }  // namespace n
 
 // the general category Lt (titlecase letters), from U+0080 on.
 namespace lt {
-extern const u32 SHORT_OFFSET_RUNS[3];
-extern const u8 OFFSETS[21];
+VESK_EXPORT extern const u32 SHORT_OFFSET_RUNS[3];
+VESK_EXPORT extern const u8 OFFSETS[21];
 VESK_EXPORT bool lookup_slow(char32_t c);
 }  // namespace lt
 

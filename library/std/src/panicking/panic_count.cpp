@@ -1,5 +1,7 @@
 #include "std/src/panicking/panic_count.h"
 
+#include "std/src/panicking/thread_panic_count.h"
+
 namespace vesk::std::panicking::panic_count {
 
 constinit core::sync::atomic::Atomic<u32> GLOBAL_PANIC_COUNT{0};

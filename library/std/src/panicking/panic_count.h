@@ -15,13 +15,6 @@ inline constexpr u32 ALWAYS_ABORT_BIT = 0x80000000;
 // Bits 0-30: threads currently panicking; bit 31: every later panic aborts.
 VESK_EXPORT extern constinit core::sync::atomic::Atomic<u32> GLOBAL_PANIC_COUNT;
 
-struct ThreadPanicCount {
-  u32 count;
-  bool running_hook;
-};
-
-extern constinit thread_local ThreadPanicCount THREAD_PANIC_COUNT;
-
 // This thread's count, when some thread panics.
 VESK_EXPORT bool is_zero_slow_path();
 

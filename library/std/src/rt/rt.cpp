@@ -9,6 +9,7 @@
 #include "std/src/sys/pal/unix/init.h"
 #include "std/src/sys/pal/unix/stack_overflow.h"
 #include "std/src/thread/current/id.h"
+#include "std/src/thread/main_thread.h"
 
 namespace vesk::std::rt {
 

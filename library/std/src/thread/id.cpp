@@ -6,6 +6,7 @@
 #include "core/src/fmt/formatter.h"
 #include "core/src/fmt/num.h"
 #include "core/src/panicking/panicking.h"
+#include "std/src/thread/id_counter.h"
 
 namespace vesk::std::thread::id {
 

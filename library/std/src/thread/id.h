@@ -21,9 +21,6 @@ struct ThreadId {
 
 static_assert(sizeof(ThreadId) == 8);
 
-// The process-wide counter behind new_() (hidden; the tests set it).
-extern constinit core::sync::atomic::Atomic<u64> COUNTER;
-
 }  // namespace vesk::std::thread::id
 
 namespace vesk::std::thread {

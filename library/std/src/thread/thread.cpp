@@ -7,6 +7,7 @@
 #include "std/src/sys/pal/unix/thread.h"
 #include "std/src/sys/sync/annotate.h"
 #include "std/src/thread/current/id.h"
+#include "std/src/thread/main_thread.h"
 
 namespace vesk::std::thread::thread {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "alloc/src/string/string.h"
+#include "core/src/export.h"
 #include "core/src/primitive.h"
 #include "core/src/str/str.h"
 
@@ -12,7 +13,7 @@ class ThreadNameString {
  public:
   // Takes the name; panics "thread name may not contain interior null
   // bytes" when it holds a NUL.
-  static ThreadNameString from(vesk::alloc::string::String name);
+  VESK_EXPORT static ThreadNameString from(vesk::alloc::string::String name);
   // Adopts a buffer made by from() (pointer and length with terminator).
   static constexpr ThreadNameString from_raw(u8* ptr, usize len) { return ThreadNameString(ptr, len); }
 
@@ -21,7 +22,7 @@ class ThreadNameString {
   const u8* as_ptr() const { return ptr_; }
   usize len_with_nul() const { return len_; }
   // Frees the buffer.
-  void release();
+  VESK_EXPORT void release();
 
  private:
   constexpr ThreadNameString(u8* ptr, usize len) : ptr_(ptr), len_(len) {}

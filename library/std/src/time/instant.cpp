@@ -1,6 +1,7 @@
 #include "std/src/time/instant.h"
 
 #include "core/src/ops/try_trait.h"
+#include "std/src/sys/time/unix_debug.h"
 
 namespace vesk::std::time {
 

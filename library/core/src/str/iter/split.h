@@ -28,7 +28,7 @@ class SplitInternal<char32_t> {
   VESK_EXPORT Option<Str> remainder() const;
 
  private:
-  Option<Str> last_piece();
+  VESK_EXPORT Option<Str> last_piece();
 
   usize start_;
   usize end_;

@@ -2,6 +2,7 @@
 
 #include "core/src/fmt/builders/builders.h"
 #include "core/src/fmt/num.h"
+#include "std/src/sys/time/unix_debug.h"
 
 namespace vesk::core::fmt {
 

@@ -7,7 +7,6 @@
 
 #include <compare>
 
-#include "core/src/fmt/traits.h"
 #include "core/src/ops/try_trait.h"
 #include "core/src/option/option.h"
 #include "core/src/result/result.h"
@@ -69,17 +68,3 @@ inline constexpr SystemTime UNIX_EPOCH{Timespec::zero()};
 static_assert(sizeof(Instant) == 12 && sizeof(SystemTime) == 12);
 
 }  // namespace vesk::std::sys::time::unix
-
-namespace vesk::core::fmt {
-// `Instant { tv_sec: 5, tv_nsec: 7 }` and `SystemTime { tv_sec: .., tv_nsec: .. }`.
-template <>
-struct Debug<std::sys::time::unix::Instant> {
-  static Result fmt(const void* self, Formatter* f);
-  static Result fmt(const std::sys::time::unix::Instant& self, Formatter& f) { return fmt(&self, &f); }
-};
-template <>
-struct Debug<std::sys::time::unix::SystemTime> {
-  static Result fmt(const void* self, Formatter* f);
-  static Result fmt(const std::sys::time::unix::SystemTime& self, Formatter& f) { return fmt(&self, &f); }
-};
-}  // namespace vesk::core::fmt

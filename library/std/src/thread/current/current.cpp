@@ -3,6 +3,8 @@
 #include "core/src/panicking/panicking.h"
 #include "std/src/rt/fatal.h"
 #include "std/src/sys/thread_local/guard/key.h"
+#include "std/src/thread/current/drop_current.h"
+#include "std/src/thread/main_thread.h"
 
 namespace vesk::std::thread::current {
 

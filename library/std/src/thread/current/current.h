@@ -47,8 +47,4 @@ decltype(auto) with_current_name(F&& f) {
 // parent made. Aborts if this thread already has a handle or another id.
 VESK_EXPORT void install_current(Thread thread);
 
-// The exit clean-up's last step: releases the installed handle and marks the
-// slot destroyed.
-void drop_current();
-
 }  // namespace vesk::std::thread::current

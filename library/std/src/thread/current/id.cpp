@@ -1,6 +1,7 @@
 #include "std/src/thread/current/id.h"
 
 #include "core/src/sync/atomic.h"
+#include "std/src/thread/main_thread.h"
 
 namespace vesk::std::thread::current {
 

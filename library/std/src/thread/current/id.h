@@ -27,12 +27,3 @@ inline ThreadId thread_id_of_current() {
 }
 
 }  // namespace vesk::std::thread::current
-
-namespace vesk::std::thread::main_thread {
-
-// Publishes the main thread's id (once, at start-up, with one 64-bit store).
-void set(ThreadId id);
-// The main thread's id, or 0 before start-up recorded it.
-u64 get();
-
-}  // namespace vesk::std::thread::main_thread

@@ -63,7 +63,7 @@ class Mutex {
 
  private:
   VESK_EXPORT void lock_contended();
-  u32 spin();
+  VESK_EXPORT u32 spin();
   VESK_EXPORT void wake();
 
   Futex futex_{UNLOCKED};

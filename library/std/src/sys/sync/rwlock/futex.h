@@ -102,9 +102,9 @@ class RwLock {
   VESK_EXPORT void read_contended();
   VESK_EXPORT void write_contended();
   VESK_EXPORT void wake_writer_or_readers(u32 state);
-  bool wake_writer();
-  u32 spin_write();
-  u32 spin_read();
+  VESK_EXPORT bool wake_writer();
+  VESK_EXPORT u32 spin_write();
+  VESK_EXPORT u32 spin_read();
 
   Futex state_{0};
   Futex writer_notify_{0};

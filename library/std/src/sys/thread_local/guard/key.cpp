@@ -7,6 +7,7 @@
 #include "std/src/rt/fatal.h"
 #include "std/src/sys/thread_local/destructors/list.h"
 #include "std/src/thread/current/current.h"
+#include "std/src/thread/current/drop_current.h"
 
 namespace vesk::std::sys::thread_local_::guard::key {
 

@@ -1,0 +1,148 @@
+// Writing to descriptors: every byte arrives, through short writes and
+// interrupted ones, and errors come back as errno values.
+#include <errno.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "vesk/fmt.h"
+
+namespace {
+
+using vesk::Str;
+
+struct Pipe {
+  int fds[2];
+  Pipe() { EXPECT_EQ(::pipe(fds), 0); }
+  ~Pipe() {
+    if (fds[0] >= 0) ::close(fds[0]);
+    if (fds[1] >= 0) ::close(fds[1]);
+  }
+  int reader() const { return fds[0]; }
+  int writer() const { return fds[1]; }
+  void close_writer() {
+    ::close(fds[1]);
+    fds[1] = -1;
+  }
+};
+
+// Everything until end of file.
+std::string read_all(int fd) {
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return out;
+    out.append(buf, static_cast<size_t>(n));
+  }
+}
+
+TEST(WriteFd, TextsAndStrings) {
+  Pipe p;
+  ASSERT_TRUE(vesk::fmt::write_fd(p.writer(), Str("literal, ")).is_ok());
+  ASSERT_TRUE(vesk::fmt::write_fd(p.writer(), vesk::fmt::format<"{} and {:?}, ">(1, Str("two"))).is_ok());
+  ASSERT_TRUE(vesk::fmt::write_fd(p.writer(), std::string("a std::string")).is_ok());
+  ASSERT_TRUE(vesk::fmt::write_fd(p.writer(), "", 0).is_ok());
+  p.close_writer();
+  EXPECT_EQ(read_all(p.reader()), "literal, 1 and \"two\", a std::string");
+}
+
+// More than a pipe holds, read slowly: the kernel takes the text in several
+// short writes.
+TEST(WriteFd, ShortWritesContinue) {
+  Pipe p;
+  std::string big(1 << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+  std::string got;
+  std::thread reader([&] { got = read_all(p.reader()); });
+  auto written = vesk::fmt::write_fd(p.writer(), Str(big.data(), big.size()));
+  p.close_writer();
+  reader.join();
+  EXPECT_TRUE(written.is_ok());
+  EXPECT_EQ(got.size(), big.size());
+  EXPECT_TRUE(got == big);
+}
+
+std::atomic<int> interruptions{0};
+void count_interruption(int) { interruptions.fetch_add(1); }
+
+// A write blocked on a full pipe and interrupted by signals (whose handler
+// does not restart calls) is repeated until the reader makes room.
+TEST(WriteFd, InterruptedWritesAreRepeated) {
+  Pipe p;
+  int flags = ::fcntl(p.writer(), F_GETFL);
+  ASSERT_EQ(::fcntl(p.writer(), F_SETFL, flags | O_NONBLOCK), 0);
+  std::string filler;
+  char chunk[4096] = {};
+  for (;;) {
+    ssize_t n = ::write(p.writer(), chunk, sizeof chunk);
+    if (n <= 0) break;
+    filler.append(chunk, static_cast<size_t>(n));
+  }
+  ASSERT_EQ(::fcntl(p.writer(), F_SETFL, flags), 0);
+
+  struct sigaction action = {}, previous = {};
+  action.sa_handler = count_interruption;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+  interruptions = 0;
+  pthread_t writer = ::pthread_self();
+  std::string got;
+  std::thread helper([&] {
+    for (int i = 0; i < 10; ++i) {
+      ::usleep(5000);
+      ::pthread_kill(writer, SIGUSR1);
+    }
+    got = read_all(p.reader());
+  });
+  auto written = vesk::fmt::write_fd(p.writer(), Str("after the filler"));
+  p.close_writer();
+  helper.join();
+  ::sigaction(SIGUSR1, &previous, nullptr);
+
+  EXPECT_TRUE(written.is_ok()) << "errno " << (written.is_err() ? written.error() : 0);
+  EXPECT_EQ(interruptions.load(), 10);
+  ASSERT_EQ(got.size(), filler.size() + 16);
+  EXPECT_EQ(got.substr(filler.size()), "after the filler");
+}
+
+TEST(WriteFd, ErrorsAreErrno) {
+  auto bad = vesk::fmt::write_fd(-1, Str("x"));
+  ASSERT_TRUE(bad.is_err());
+  EXPECT_EQ(bad.error(), EBADF);
+
+  // The read end of a pipe cannot be written.
+  Pipe p;
+  auto wrong_end = vesk::fmt::write_fd(p.reader(), Str("x"));
+  ASSERT_TRUE(wrong_end.is_err());
+  EXPECT_EQ(wrong_end.error(), EBADF);
+}
+
+TEST(FdWriter, SinkOverADescriptor) {
+  Pipe p;
+  vesk::fmt::FdWriter out(p.writer());
+  EXPECT_EQ(out.fd(), p.writer());
+  EXPECT_EQ(vesk::fmt::format_to<"{:>5}|{:<3}|\n">(out, 42, Str("ab")), vesk::core::fmt::Result::Ok);
+  EXPECT_EQ(out.error(), 0);
+  p.close_writer();
+  EXPECT_EQ(read_all(p.reader()), "   42|ab |\n");
+}
+
+TEST(FdWriter, RefusesEverythingAfterAFailure) {
+  vesk::fmt::FdWriter out(-1);
+  EXPECT_EQ(vesk::fmt::format_to<"{}">(out, 1), vesk::core::fmt::Result::Err);
+  EXPECT_EQ(out.error(), EBADF);
+  EXPECT_EQ(out.write_str(Str("x")), vesk::core::fmt::Result::Err);
+  EXPECT_EQ(out.error(), EBADF);
+}
+
+}  // namespace
