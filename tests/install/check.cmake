@@ -4,6 +4,7 @@
 # - the same project configured with the installed toolchain file alone;
 # - g++ with pkg-config's --cflags, a separate link with --libs, run through
 #   LD_LIBRARY_PATH;
+# - two of the guide's examples, through their own CMake project;
 # and checks that the installed headers are only those that the public ones
 # reach and declare only what the shared object exports.
 # Run with -DBUILD=<build dir> -DSRC=<this dir> -DWORK=<scratch dir>.
@@ -54,9 +55,25 @@ run(g++ ${cflags} -c ${SRC}/consumer/main.cpp -o ${WORK}/pc-main.o)
 run(g++ ${WORK}/pc-main.o ${libs} -o ${WORK}/pc-consumer)
 expect_run("the pkg-config consumer" ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${prefix}/lib ${WORK}/pc-consumer)
 
+get_filename_component(tree ${SRC}/../.. ABSOLUTE)
+
+# Two of the guide's examples, built as the guide says: their own project
+# (docs/examples) against the prefix, run from its build tree. Every example
+# is also built in the tree and run by the guide's tests.
+set(guide_examples debug_user_type locks)
+run(${CMAKE_COMMAND} -S ${tree}/docs/examples -B ${WORK}/guide -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${WORK}/guide --target ${guide_examples})
+foreach(name ${guide_examples})
+  execute_process(COMMAND ${no_library_path} ${WORK}/guide/${name} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  file(READ ${tree}/docs/examples/${name}.out expected)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL expected)
+    message(FATAL_ERROR "the guide's example ${name} ended with '${rc}' and printed\n${out}\n${err}")
+  endif()
+endforeach()
+
 # The installed headers are exactly those that the compiler opens for the
 # public ones (the tree's include/vesk): none missing, no internal left over.
-get_filename_component(tree ${SRC}/../.. ABSOLUTE)
 file(GLOB_RECURSE public RELATIVE ${tree}/include ${tree}/include/vesk/*.h)
 set(unit "")
 foreach(header ${public})
