@@ -98,9 +98,12 @@ TEST(WriteFd, InterruptedWritesAreRepeated) {
   pthread_t writer = ::pthread_self();
   std::string got;
   std::thread helper([&] {
+    // One signal at a time, each after the last was handled: pending
+    // signals of one kind merge into one.
     for (int i = 0; i < 10; ++i) {
       ::usleep(5000);
       ::pthread_kill(writer, SIGUSR1);
+      while (interruptions.load() <= i) ::usleep(100);
     }
     got = read_all(p.reader());
   });
