@@ -48,13 +48,8 @@ int main(int argc, char** argv) {
           int seen[3] = {};
           std::thread readers[3];
           for (int i = 0; i < 3; ++i) {
-            // The library's owners cannot be captured by a std::thread callable
-            // (their destructors are not noexcept): a clone travels as its raw form.
-            const Tracked* raw = shared.clone().into_raw();
-            readers[i] = std::thread([raw, &seen, i] {
-              auto copy = Arc<Tracked>::from_raw(raw);
-              seen[i] = copy->value + i;
-            });
+            // Each thread owns a clone; the value goes with the last one.
+            readers[i] = std::thread([copy = shared.clone(), &seen, i] { seen[i] = copy->value + i; });
           }
           for (auto& t : readers) t.join();
           put(format<"arc: threads saw {:?}, {} owner left\n">(seen, shared.strong_count()));

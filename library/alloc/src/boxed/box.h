@@ -64,7 +64,8 @@ class Box {
   }
   Box(const Box&) = delete;
   Box& operator=(const Box&) = delete;
-  ~Box() noexcept(false) { reset(); }
+  // Lets a panic of the value's destructor pass; otherwise it cannot throw.
+  ~Box() noexcept(::std::is_nothrow_destructible_v<T>) { reset(); }
 
   T& operator*() { return *ptr_; }
   const T& operator*() const { return *ptr_; }

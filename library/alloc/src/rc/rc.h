@@ -10,6 +10,8 @@
 // nothing and may only be destroyed or assigned to.
 #pragma once
 
+#include <type_traits>
+
 #include <new>
 
 #include "alloc/src/alloc/global.h"
@@ -68,7 +70,8 @@ class Rc {
   }
   Rc(const Rc&) = delete;
   Rc& operator=(const Rc&) = delete;
-  ~Rc() noexcept(false) { reset(); }
+  // Lets a panic of the value's destructor pass; otherwise it cannot throw.
+  ~Rc() noexcept(::std::is_nothrow_destructible_v<T>) { reset(); }
 
   const T& operator*() const { return *inner_->value(); }
   const T* operator->() const { return inner_->value(); }

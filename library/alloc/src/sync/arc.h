@@ -13,6 +13,8 @@
 // moved-from one owns nothing and may only be destroyed or assigned to.
 #pragma once
 
+#include <type_traits>
+
 #include <new>
 #include "core/src/sync/atomic.h"
 
@@ -82,7 +84,8 @@ class Arc {
   }
   Arc(const Arc&) = delete;
   Arc& operator=(const Arc&) = delete;
-  ~Arc() noexcept(false) { reset(); }
+  // Lets a panic of the value's destructor pass; otherwise it cannot throw.
+  ~Arc() noexcept(::std::is_nothrow_destructible_v<T>) { reset(); }
 
   const T& operator*() const { return *inner_->value(); }
   const T* operator->() const { return inner_->value(); }

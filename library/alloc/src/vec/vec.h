@@ -34,7 +34,8 @@ class Vec {
   }
   Vec(const Vec&) = delete;
   Vec& operator=(const Vec&) = delete;
-  ~Vec() noexcept(false) { release(); }
+  // Lets a panic of an element's destructor pass; otherwise it cannot throw.
+  ~Vec() noexcept(::std::is_nothrow_destructible_v<T>) { release(); }
 
   usize len() const { return len_; }
   bool is_empty() const { return len_ == 0; }

@@ -88,7 +88,7 @@ struct OptionStorage<T, false> {
     }
     return *this;
   }
-  constexpr ~OptionStorage() noexcept(false) { reset(); }
+  constexpr ~OptionStorage() noexcept(::std::is_nothrow_destructible_v<T>) { reset(); }
 
   constexpr void reset() {
     if (some_) {

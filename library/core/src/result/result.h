@@ -70,7 +70,10 @@ struct ResultStorage<T, E, false> {
     }
     return *this;
   }
-  constexpr ~ResultStorage() noexcept(false) { destroy(); }
+  constexpr ~ResultStorage() noexcept(
+      ::std::is_nothrow_destructible_v<T>&& ::std::is_nothrow_destructible_v<E>) {
+    destroy();
+  }
 
   constexpr void take_from(ResultStorage& other) {
     if (ok_)
