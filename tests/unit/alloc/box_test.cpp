@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "alloc/src/alloc/system.h"
 #include "alloc/src/boxed/dyn_box.h"
+#include "alloc/src/rc/rc.h"
+#include "alloc/src/string/string.h"
+#include "alloc/src/sync/arc.h"
 #include "malloc_spy.h"
 #include "support/tracked.h"
 
@@ -20,6 +24,20 @@ struct alignas(32) Wide {
   Tracked t;
   char pad[40];
 };
+
+// An owner lets a panic of its value's destructor pass, and is otherwise
+// noexcept, so that C++ containers and std::thread's state can hold it.
+struct MayPanicOnDrop {
+  ~MayPanicOnDrop() noexcept(false) {}
+};
+static_assert(std::is_nothrow_destructible_v<vesk::alloc::boxed::Box<int>>);
+static_assert(std::is_nothrow_destructible_v<vesk::alloc::sync::Arc<int>>);
+static_assert(std::is_nothrow_destructible_v<vesk::alloc::rc::Rc<int>>);
+static_assert(std::is_nothrow_destructible_v<vesk::alloc::string::String>);
+static_assert(std::is_nothrow_destructible_v<vesk::core::result::Result<int, vesk::alloc::string::String>>);
+static_assert(!std::is_nothrow_destructible_v<vesk::alloc::boxed::Box<MayPanicOnDrop>>);
+static_assert(!std::is_nothrow_destructible_v<vesk::alloc::sync::Arc<MayPanicOnDrop>>);
+static_assert(!std::is_nothrow_destructible_v<vesk::core::option::Option<MayPanicOnDrop>>);
 
 TEST(Box, DropDestroysTheValueAndFreesItsBlockOnce) {
   DropLog log;
