@@ -13,7 +13,8 @@
 // The type may also declare `vx::Option<vx::DynError> source() const` (the
 // error it wraps, default None), `cause() const` (default: source()) and
 // `vx::Str description() const` (default: the empty text). error_vtable<T>
-// is the table built from all of these.
+// is the table built from all of these. Specialise the traits before the
+// type is first used as an error object: whether it is one is decided once.
 #pragma once
 
 #include "vesk/detail/macros_off.h"

@@ -74,12 +74,12 @@ class VESK_EXPORT Error {
   // ends the process.
   static Error _new(ErrorKind kind, ::vesk::alloc::boxed::BoxDynError error);
 
-  constexpr Error(Error&& other) : repr_(other.repr_) { other.repr_ = MOVED_FROM; }
+  constexpr Error(Error&& other) : repr_(other.repr_) { other.repr_ = moved_from(); }
   constexpr Error& operator=(Error&& other) {
     if (this != &other) {
       Repr old = repr_;
       repr_ = other.repr_;
-      other.repr_ = MOVED_FROM;
+      other.repr_ = moved_from();
       if (old.tag == Tag::Custom) drop_custom(old.payload.custom);
     }
     return *this;
@@ -115,7 +115,7 @@ class VESK_EXPORT Error {
   constexpr const Repr& repr() const { return repr_; }
 
  private:
-  static constexpr Repr MOVED_FROM = Repr::simple(ErrorKind::Uncategorized);
+  static constexpr Repr moved_from() { return Repr::simple(ErrorKind::Uncategorized); }
 
   explicit constexpr Error(Repr repr) : repr_(repr) {}
   static void drop_custom(Custom* custom);

@@ -1,5 +1,5 @@
 // The library's predefined errors: static records that an Error refers to
-// without allocating (return Err(READ_EXACT_EOF) stores two words).
+// without allocating (return Err(Error(READ_EXACT_EOF)) stores two words).
 #pragma once
 
 #include "std/src/io/error/static_message.h"
