@@ -37,6 +37,11 @@ namespace vesk::std::io::error {
 
 using core::io::error::ErrorKind;
 
+// An error object that Error::new_ boxes as it is; texts become a StringError.
+template <class E>
+concept BoxedAsItIs = core::error::ErrorObject<E> && !::std::is_convertible_v<E, Str> &&
+                      !::std::is_same_v<E, ::vesk::alloc::string::String>;
+
 class VESK_EXPORT Error {
  public:
   using Repr = repr_unpacked::Repr;
@@ -64,9 +69,8 @@ class VESK_EXPORT Error {
   static Error new_(ErrorKind kind, core::num::error::TryFromIntError error);
   // Custom over any error object (core/src/error/error.h), moved to the heap.
   template <class E>
-  requires core::error::ErrorObject<::std::remove_cvref_t<E>> &&(!::std::is_convertible_v<E&&, Str>)&&(
-      !::std::is_same_v<::std::remove_cvref_t<E>, ::vesk::alloc::string::String>)static Error
-      new_(ErrorKind kind, E&& error) {
+  requires BoxedAsItIs<::std::remove_cvref_t<E>>
+  static Error new_(ErrorKind kind, E&& error) {
     return _new(kind, ::vesk::alloc::boxed::box_error(static_cast<E&&>(error)));
   }
   // Custom over a boxed error object: allocates the 12-byte record. When that
