@@ -6,6 +6,7 @@
 #include <vesk/vesk.h>
 
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <string_view>
@@ -93,6 +94,13 @@ int demo() {
       Str(line.data, line.len), fits == FmtResult::Ok, overflows == FmtResult::Ok));
   FdWriter out(1);
   (void)format_to<"straight to a descriptor: {} {}\n">(out, 42, "through FdWriter");
+
+  put(format<"{:-^40}\n">(" I/O errors "));
+  // A failed call's errno as an io::Error, a bare kind, and a message of one's own.
+  io::Error failed = ::close(-1) == -1 ? io::Error::from_current_errno() : io::Error(io::ErrorKind::Other);
+  put(format<"{}\n{:?}\n">(failed, failed));
+  io::Error custom = io::Error::new_(io::ErrorKind::InvalidData, "no header line");
+  put(format<"{} ({:?}); {:?}\n">(io::Error(io::ErrorKind::WouldBlock), io::ErrorKind::WouldBlock, custom));
 
   put(format<"{:-^40}\n">(" threads, locks and time "));
   put(format<"{:?}\n">(thread::current()));

@@ -11,6 +11,7 @@
 
 #include "vesk/detail/macros_off.h"
 
+#include "core/src/num/error.h"
 #include "core/src/num/int_parse.h"
 #include "core/src/str/str.h"
 #include "vesk/result.h"
@@ -23,6 +24,8 @@ namespace vx {
 using vesk::core::num::from_str_radix;
 using vesk::core::num::IntErrorKind;
 using vesk::core::num::ParseIntError;
+// A checked integer conversion met a value outside the target type.
+using vesk::core::num::error::TryFromIntError;
 
 // The decimal value of text.
 template <class T>

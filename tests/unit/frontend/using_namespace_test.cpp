@@ -2,7 +2,9 @@
 // scope, then code that names C++'s own library with std:: and the front
 // end's names unqualified. That this file compiles is most of the test: a
 // name std (or fmt, string, ...) in vx would make those uses ambiguous.
+#include <vesk/error.h>
 #include <vesk/fmt.h>
+#include <vesk/io.h>
 #include <vesk/memory.h>
 #include <vesk/num.h>
 #include <vesk/panic.h>
@@ -78,6 +80,13 @@ TEST(UsingNamespaceVx, ShortNamesOfEveryArea) {
   EXPECT_FALSE(Instant::now().elapsed() > Duration::from_secs(3600));
   u64 big = u64{1} << 40;
   EXPECT_EQ(as_std(format<"{}">(big).as_str()), "1099511627776");
+  // io and error
+  io::Result<int> failed = Err(io::Error(io::ErrorKind::NotFound));
+  EXPECT_EQ(as_std(format<"{} {:?}">(failed.error(), failed.error()).as_str()),
+            "entity not found Kind(NotFound)");
+  io::Error custom = io::Error::new_(io::ErrorKind::Other, "odd");
+  Option<DynError> source = custom.source();
+  EXPECT_TRUE(source.is_none());
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "std/src/sys/pal/unix/time.h"
 
-#include <errno.h>
-
-#include "core/src/fmt/builders/builders.h"
-#include "core/src/fmt/formatter.h"
 #include "core/src/result/unwrap_failed.h"
-#include "std/src/sys/pal/unix/clock_error.h"
+#include "std/src/io/error/error.h"
+#include "std/src/io/error/predefined.h"
 
 // The C library's original clock read (its 32-bit-seconds entry point).
 extern "C" int vesk_clock_gettime32(clockid_t, void*) __asm__("clock_gettime");
@@ -30,7 +27,8 @@ int Timespec::clock_gettime32(clockid_t clock, Raw64* out) {
 
 void Timespec::clock_read_failed(int rc) {
   // errno is still the read's: nothing ran between it and this call.
-  ClockError error = rc == -1 ? ClockError::os(errno) : ClockError::invalid_timestamp();
+  using ::vesk::std::io::error::Error;
+  Error error = rc == -1 ? Error::from_current_errno() : Error(::vesk::std::io::error::INVALID_TIMESTAMP);
   static constexpr core::panic::Location location{"library/std/src/sys/pal/unix/time.vk", 150, 54};
   core::result::unwrap_failed("called `Result::unwrap()` on an `Err` value", core::fmt::as_dyn_debug(error),
                               location);
