@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 using namespace vx;
 
@@ -101,6 +102,17 @@ int demo() {
   put(format<"{}\n{:?}\n">(failed, failed));
   io::Error custom = io::Error::new_(io::ErrorKind::InvalidData, "no header line");
   put(format<"{} ({:?}); {:?}\n">(io::Error(io::ErrorKind::WouldBlock), io::ErrorKind::WouldBlock, custom));
+  // A pipe: both ends close-on-exec; with the reader gone, writing is BrokenPipe.
+  {
+    auto [reader, writer] = io::pipe().unwrap();
+    (void)write_fd(writer.as_fd(), Str("through a pipe"));
+    u8 got[32];
+    usize n = reader.read(got, sizeof got).unwrap_or(0);
+    put(format<"{:?} read {:?}\n">(reader, Str(reinterpret_cast<const char*>(got), n)));
+    { io::PipeReader gone = std::move(reader); }
+    io::Result<usize> lost = writer.write(got, n);
+    if (lost.is_err()) put(format<"then: {}\n">(lost.error()));
+  }
 
   put(format<"{:-^40}\n">(" threads, locks and time "));
   put(format<"{:?}\n">(thread::current()));

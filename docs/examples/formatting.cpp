@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         FdWriter out(1);
         (void)format_to<"built {:?}, {} bytes\n">(out, built, built.len());
         log_line("info", format_args<"{} of {} done">(3, 4));
-        return out.error() == 0 ? 0 : 1;
+        return out.error().is_none() ? 0 : 1;
       },
       argc, argv);
 }

@@ -21,7 +21,8 @@
 //   vesk/text.h     Str, String, UTF-8 and UTF-16, case, search, character properties
 //   vesk/num.h      integer parsing: parse, from_str_radix
 //   vesk/result.h   Result, Option, Ok, Err, Some, None, VESK_TRY
-//   vesk/io.h       vx::io::Error, ErrorKind, Result: the errors of system calls
+//   vesk/io.h       vx::io::Error, ErrorKind, Result: the errors of system calls;
+//                   OwnedFd, BorrowedFd, pipe, PipeReader, PipeWriter, IoSlice
 //   vesk/error.h    DynError, BoxDynError: error objects of any type
 //   vesk/memory.h   Box, Rc, Arc, Vec
 //   vesk/sync.h     Mutex, RwLock, Condvar, Once, OnceLock, LazyLock, ReentrantLock,

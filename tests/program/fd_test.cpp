@@ -131,6 +131,21 @@ TEST(FdCalls, InterruptedReads) {
   EXPECT_EQ(reads, std::vector<std::string>({"4!", "32!", "32!", "32", "32!", "32"})) << run.log;
 }
 
+// The front end's write_fd repeats an interrupted write, finishes a short
+// one, and reports a write that took nothing as WriteZero.
+TEST(FdCalls, FrontEndWriteFdFinishesEveryWrite) {
+  FaultRun run = run_with_faults({.path = program_path("fd_ops"), .args = {"write-fd"}}, "");
+  ASSERT_TRUE(run.program.exited) << run.program.describe();
+  ASSERT_EQ(run.program.exit_code, 0) << run.program.describe();
+  EXPECT_EQ(run.program.out,
+            "all ok\n"
+            "none taken err Error { kind: WriteZero, message: \"failed to write whole buffer\" }\n"
+            "read \"abcdef\"\n");
+  std::vector<long long> counts;
+  for (const FaultCall& c : run.of("write")) counts.push_back(c.num("count"));
+  EXPECT_EQ(counts, std::vector<long long>({6, 6, 4, 3})) << run.log;
+}
+
 TEST(FdCalls, WriteWithoutReaderIsBrokenPipeUnderTheDefaultPolicy) {
   ProgramResult r = run_program({.path = program_path("fd_ops"), .args = {"broken-pipe"}});
   ASSERT_TRUE(r.exited) << r.describe();

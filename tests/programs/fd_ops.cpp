@@ -10,6 +10,7 @@
 //   broken-pipe    a write after the reader is gone, with start-up's SIGPIPE policy
 //   inherit        library descriptors, then exec of "list-fds"
 //   list-fds       the open descriptors, from /proc/self/fd
+//   write-fd       the front end's write_fd through interrupted, short and empty writes
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -25,6 +26,7 @@
 #include "std/src/io/pipe.h"
 #include "std/src/sys/fd/unix.h"
 #include "support/fault/control.h"
+#include "vesk/fmt/fd.h"
 #include "vesk/fmt/format.h"
 #include "vesk/rt.h"
 
@@ -179,6 +181,20 @@ int broken_pipe() {
   return 0;
 }
 
+int write_fd() {
+  Pipe p = new_pipe();
+  std::string on_w = ":fd=" + std::to_string(p.writer.as_raw_fd());
+  arm("write" + on_w + ":nth=1:errno=EINTR;write" + on_w + ":nth=2:short=2;write" + on_w + ":nth=4:ret=0");
+  printf("all %s\n", show(vesk::fmt::write_fd(p.writer.as_fd(), vesk::Str("abcdef"))).c_str());
+  printf("none taken %s\n", show(vesk::fmt::write_fd(p.writer.as_fd(), vesk::Str("xyz"))).c_str());
+  arm("");
+  { PipeWriter gone = std::move(p.writer); }
+  vesk::alloc::vec::Vec<u8> got;
+  (void)p.reader.read_to_end(got);
+  printf("read \"%.*s\"\n", static_cast<int>(got.len()), reinterpret_cast<const char*>(got.data()));
+  return 0;
+}
+
 int list_fds() {
   DIR* dir = ::opendir("/proc/self/fd");
   if (dir == nullptr) return failed("opendir");
@@ -230,6 +246,7 @@ int main(int argc, char** argv) {
         if (what == "broken-pipe") rc = broken_pipe();
         if (what == "inherit") rc = inherit(self);
         if (what == "list-fds") rc = list_fds();
+        if (what == "write-fd") rc = write_fd();
         fflush(stdout);
         return rc;
       },

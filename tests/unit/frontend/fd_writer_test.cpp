@@ -1,5 +1,6 @@
 // Writing to descriptors: every byte arrives, through short writes and
-// interrupted ones, and errors come back as errno values.
+// interrupted ones, and errors come back as the io::Error of the failed
+// write.
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -11,8 +12,11 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "support/text.h"
 #include "vesk/fmt.h"
+#include "vesk/io.h"
 
 namespace {
 
@@ -112,22 +116,35 @@ TEST(WriteFd, InterruptedWritesAreRepeated) {
   helper.join();
   ::sigaction(SIGUSR1, &previous, nullptr);
 
-  EXPECT_TRUE(written.is_ok()) << "errno " << (written.is_err() ? written.error() : 0);
+  EXPECT_TRUE(written.is_ok()) << (written.is_err()
+                                       ? vesk_test::to_std(vesk::fmt::format<"{}">(written.error()))
+                                       : "");
   EXPECT_EQ(interruptions.load(), 10);
   ASSERT_EQ(got.size(), filler.size() + 16);
   EXPECT_EQ(got.substr(filler.size()), "after the filler");
 }
 
-TEST(WriteFd, ErrorsAreErrno) {
+TEST(WriteFd, ErrorsAreTheErrnoOfTheWrite) {
   auto bad = vesk::fmt::write_fd(-1, Str("x"));
   ASSERT_TRUE(bad.is_err());
-  EXPECT_EQ(bad.error(), EBADF);
+  EXPECT_EQ(bad.error().os_code(), vesk::core::option::Some(EBADF));
 
   // The read end of a pipe cannot be written.
   Pipe p;
   auto wrong_end = vesk::fmt::write_fd(p.reader(), Str("x"));
   ASSERT_TRUE(wrong_end.is_err());
-  EXPECT_EQ(wrong_end.error(), EBADF);
+  EXPECT_EQ(wrong_end.error().os_code(), vesk::core::option::Some(EBADF));
+}
+
+// The library's descriptors are written through their borrowed form.
+TEST(WriteFd, BorrowedDescriptors) {
+  auto [reader, writer] = vx::io::pipe().unwrap();
+  ASSERT_TRUE(vx::write_fd(writer.as_fd(), Str("borrowed, ")).is_ok());
+  vx::FdWriter out(writer.as_fd());
+  EXPECT_EQ(out.fd(), writer.as_raw_fd());
+  EXPECT_EQ(vx::format_to<"{:?}">(out, writer.as_fd()), vesk::core::fmt::Result::Ok);
+  { vx::io::PipeWriter done = std::move(writer); }
+  EXPECT_EQ(read_all(reader.as_raw_fd()), "borrowed, BorrowedFd { fd: " + std::to_string(out.fd()) + " }");
 }
 
 TEST(FdWriter, SinkOverADescriptor) {
@@ -135,7 +152,7 @@ TEST(FdWriter, SinkOverADescriptor) {
   vesk::fmt::FdWriter out(p.writer());
   EXPECT_EQ(out.fd(), p.writer());
   EXPECT_EQ(vesk::fmt::format_to<"{:>5}|{:<3}|\n">(out, 42, Str("ab")), vesk::core::fmt::Result::Ok);
-  EXPECT_EQ(out.error(), 0);
+  EXPECT_TRUE(out.error().is_none());
   p.close_writer();
   EXPECT_EQ(read_all(p.reader()), "   42|ab |\n");
 }
@@ -143,9 +160,10 @@ TEST(FdWriter, SinkOverADescriptor) {
 TEST(FdWriter, RefusesEverythingAfterAFailure) {
   vesk::fmt::FdWriter out(-1);
   EXPECT_EQ(vesk::fmt::format_to<"{}">(out, 1), vesk::core::fmt::Result::Err);
-  EXPECT_EQ(out.error(), EBADF);
+  ASSERT_TRUE(out.error().is_some());
+  EXPECT_EQ(out.error().value().os_code(), vesk::core::option::Some(EBADF));
   EXPECT_EQ(out.write_str(Str("x")), vesk::core::fmt::Result::Err);
-  EXPECT_EQ(out.error(), EBADF);
+  EXPECT_EQ(out.error().value().os_code(), vesk::core::option::Some(EBADF));
 }
 
 }  // namespace
