@@ -33,7 +33,10 @@ TEST_P(GuideExample, PrintsItsCommittedOutput) {
   std::string expected_path = std::string(VESK_GUIDE_DOCS) + "/examples/" + name + ".out";
   std::ifstream probe(expected_path);
   ASSERT_TRUE(probe.good()) << "no expected output " << expected_path;
-  ProgramResult r = run_program({.path = std::string(VESK_GUIDE_BUILT) + "/" + name});
+  // Started as from a shell, with only the standard descriptors open, so
+  // that the descriptors an example makes get the numbers shown.
+  ProgramResult r =
+      run_program({.path = std::string(VESK_GUIDE_BUILT) + "/" + name, .only_standard_fds = true});
   ASSERT_TRUE(r.exited) << r.describe();
   EXPECT_EQ(r.exit_code, 0) << r.describe();
   EXPECT_EQ(r.err, "");

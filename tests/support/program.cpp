@@ -79,6 +79,8 @@ ProgramResult run_program(const ProgramSpec& spec) {
     dup2(err[1], 2);
     signal(SIGPIPE, spec.sigpipe_ignored ? SIG_IGN : SIG_DFL);
     for (int fd : spec.closed_fds) close(fd);
+    if (spec.only_standard_fds)
+      for (int fd = 3; fd < 1024; ++fd) close(fd);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

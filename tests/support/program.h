@@ -14,6 +14,8 @@ struct ProgramSpec {
   std::vector<std::string> extra_env;  // NAME=value added to the inherited environment
   std::vector<std::string> unset_env;  // names removed from it
   std::vector<int> closed_fds;         // closed in the child just before exec
+  bool only_standard_fds = false;      // and every other one above 2 (what the
+                                       // test runner leaves open), as a shell would
   std::string stdin_data;
   bool sigpipe_ignored = false;  // start the program with SIGPIPE ignored
   int timeout_seconds = 60;
