@@ -13,13 +13,13 @@ TEST(FaultKit, RawSystemCallsCountAsTheirNamedCall) {
   FaultRun run = run_with_faults({.path = program_path("fault_kit")},
                                  "copy_file_range:nth=1:errno=EXDEV;copy_file_range:nth=2:ret=0;"
                                  "getrandom:short=4;syscall:nr=" +
-                                     std::to_string(SYS_getpid));
+                                     std::to_string(SYS_getppid));
   ASSERT_TRUE(run.program.exited) << run.program.describe();
   EXPECT_EQ(run.program.out,
             "raw copy_file_range -1 EXDEV\n"
             "copy_file_range 0 \n"
             "getrandom 4 \n"
-            "getpid 1 \n");
+            "getppid 1 \n");
   std::vector<FaultCall> copies = run.of("copy_file_range");
   ASSERT_EQ(copies.size(), 2u) << run.log;
   EXPECT_TRUE(copies[0].via_syscall());
@@ -37,7 +37,7 @@ TEST(FaultKit, RawSystemCallsCountAsTheirNamedCall) {
   EXPECT_EQ(random[0].num("result"), 4);
   std::vector<FaultCall> other = run.of("syscall");
   ASSERT_EQ(other.size(), 1u) << run.log;
-  EXPECT_EQ(other[0].num("nr"), SYS_getpid);
+  EXPECT_EQ(other[0].num("nr"), SYS_getppid);
   EXPECT_FALSE(other[0].injected());
 }
 

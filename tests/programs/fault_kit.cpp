@@ -20,6 +20,6 @@ int main() {
   show("copy_file_range", copy_file_range(5, nullptr, 6, nullptr, 100, 0));
   unsigned char buf[8];
   show("getrandom", syscall(SYS_getrandom, buf, sizeof buf, 0));
-  show("getpid", syscall(SYS_getpid) == getpid() ? 1 : 0);
+  show("getppid", syscall(SYS_getppid) == getppid() ? 1 : 0);
   return 0;
 }

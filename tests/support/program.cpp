@@ -89,6 +89,7 @@ ProgramResult run_program(const ProgramSpec& spec) {
   close(err[1]);
 
   ProgramResult result;
+  result.pid = pid;
   size_t written = 0;
   int in_fd = in[1];
   if (spec.stdin_data.empty()) {

@@ -28,6 +28,7 @@ struct ProgramResult {
   int exit_code = -1;  // when exited
   int signal = 0;      // when killed by a signal
   bool timed_out = false;
+  int pid = 0;  // the program's process id
 
   // A one-line summary for assertion messages.
   std::string describe() const;

@@ -20,14 +20,14 @@ long long FaultCall::num(const std::string& key) const {
 std::vector<FaultCall> FaultRun::of(const std::string& name) const {
   std::vector<FaultCall> out;
   for (const FaultCall& c : calls)
-    if (c.name == name) out.push_back(c);
+    if (c.name == name && c.num("pid") == program.pid) out.push_back(c);
   return out;
 }
 
 std::vector<FaultCall> FaultRun::of(const std::string& name, int fd) const {
   std::vector<FaultCall> out;
   for (const FaultCall& c : calls)
-    if (c.name == name && c.has("fd") && c.num("fd") == fd) out.push_back(c);
+    if (c.name == name && c.num("pid") == program.pid && c.has("fd") && c.num("fd") == fd) out.push_back(c);
   return out;
 }
 

@@ -31,9 +31,12 @@ struct FaultCall {
 
 struct FaultRun {
   ProgramResult program;
+  // Every logged call, the program's children's (and a sanitizer's helper
+  // processes') included.
   std::vector<FaultCall> calls;
 
-  // The calls of one name, in order; with a descriptor, those on it.
+  // The program's own calls of one name, in order; with a descriptor, those
+  // on it.
   std::vector<FaultCall> of(const std::string& name) const;
   std::vector<FaultCall> of(const std::string& name, int fd) const;
   // The whole log, for assertion messages.

@@ -276,6 +276,12 @@ void init() {
   if (s == 2) return;
   int expected = 0;
   if (__atomic_compare_exchange_n(&state, &expected, 1, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+    // A sanitizer's run-time library makes calls before the C library has
+    // set up the environment; the rules are read at a later call then.
+    if (environ == nullptr) {
+      __atomic_store_n(&state, 0, __ATOMIC_RELEASE);
+      return;
+    }
     const char* text = getenv("VESK_FAULT");
     if (text != nullptr && parse_rules(text) < 0) abort();
     __atomic_store_n(&state, 2, __ATOMIC_RELEASE);
